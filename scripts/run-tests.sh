@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Every test: native (sanitizers), the short fuzz runs, then the Windows tests under Wine.
+set -uo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+fail=0
+(cd "$ROOT/build/native" && ctest --output-on-failure) || fail=1
+"$ROOT/scripts/with-wine.sh" bash -c "cd '$ROOT/build/win' && ctest --output-on-failure" || fail=1
+exit $fail

@@ -1,0 +1,85 @@
+#pragma once
+// The main window's state and decisions, without Windows: the switch set and the forwarded
+// commands, the deferred switches, Stop, the command list and the refresh.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/command_line.h"
+#include "app/commands.h"
+#include "platform/main_window_port.h"
+
+namespace tv {
+
+class App {
+ public:
+  explicit App(MainWindowPort& port);
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  MainWindowPort& Port() { return port_; }
+
+  // Command line and forwarded commands.
+  uint16_t CmdExtraData = 0;
+  uint16_t ForceRepeatCount = 0;
+  std::u16string PostPonedData;
+  std::u16string ExportPath;
+  bool fDoHidden = false;
+  bool doPortable = false;
+  std::u16string CommandLineFile;  // the document named on the command line, if any
+
+  // First instance: takes the parsed command line. Decides the start document: a named file
+  // that exists is returned to be opened; otherwise the file bits and the end-of-play power
+  // switches are cleared.
+  void ApplyCommandLine(const CommandLine& cl, const FileExistsFn& fileExists);
+
+  // WM_COPYDATA on the main window. Returns false for a malformed record, which changes nothing.
+  bool OnCopyData(uint32_t code, const void* data, uint32_t byteCount, uintptr_t wParam);
+  // WM_FORWARDCMD: the receiver's column of the command table.
+  void OnForwardCmd(uint32_t code);
+  // The single tick of DelayTimer.
+  void DelayTimerTimer();
+  // Ends recording if one runs, else playback if one runs.
+  void Stop();
+
+  bool IsSilent() const { return (CmdExtraData & kSwSilent) != 0; }
+  bool StartsMinimized() const;
+
+  // Refresh: recomputes caption and command states; suppressed while UpdateCount > 0.
+  int UpdateCount = 0;
+  void BeginUpdate() { ++UpdateCount; }
+  void EndUpdate();
+  void Refresh();
+
+  CommandList Commands;
+
+  // Operations owned by other subsystems. Each is connected by the subsystem that implements it;
+  // until then the operation is absent and the dependent command stays disabled.
+  struct Operations {
+    std::function<void(const std::u16string&)> openDocument;
+    std::function<void()> play;
+    std::function<void()> newRecording;
+    std::function<bool()> isRecording;
+    std::function<bool()> isPlaying;
+    std::function<void()> stopRecording;
+    std::function<void()> stopPlaying;
+    std::function<void()> checkUpdateDue;
+    std::function<void()> refreshStartTip;
+    std::function<bool()> startMinimizedSetting;
+    std::function<std::u16string()> captionFileName;  // file name without folder and extension
+    std::function<bool()> documentModified;
+    std::function<void(CommandList&)> updateCommandStates;
+  } ops;
+
+  bool IsRecording() const { return ops.isRecording && ops.isRecording(); }
+  bool IsPlaying() const { return ops.isPlaying && ops.isPlaying(); }
+  bool IsBusy() const { return IsRecording() || IsPlaying(); }
+
+  std::u16string Caption() const;
+  std::u16string ApplicationTitle() const { return u"Tavolix"; }
+
+ private:
+  MainWindowPort& port_;
+};
+
+}  // namespace tv

@@ -1,0 +1,32 @@
+#pragma once
+// Text helpers for the portable core. Model texts are UTF-16; files, tools and logs use UTF-8.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// ASCII-only lower-casing: command switches and file extensions are ASCII, and anything beyond
+// ASCII must stay exactly as typed.
+std::u16string AsciiLower(std::u16string_view text);
+bool EqualsIgnoreAsciiCase(std::u16string_view a, std::u16string_view b);
+bool StartsWithIgnoreAsciiCase(std::u16string_view text, std::u16string_view prefix);
+
+// Case-insensitive comparison as Windows compares file names (simple case folding of the
+// Basic Multilingual Plane letters that have a one-to-one upper case).
+bool SameFileName(std::u16string_view a, std::u16string_view b);
+
+// Removes leading and trailing blanks and control characters (code units up to U+0020).
+std::u16string_view TrimControls(std::u16string_view text);
+
+// A decimal integer with an optional sign, nothing else; nullopt when the text is not one or
+// does not fit 32 bits.
+std::optional<int32_t> ParseInt32(std::u16string_view text);
+
+std::u16string ToU16(std::string_view ascii);
+
+}  // namespace tv

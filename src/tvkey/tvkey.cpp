@@ -1,0 +1,208 @@
+// The hook library: watches the user's mouse system-wide with low-level hooks and posts one
+// message per event to the target window, and can hold back the user's keyboard and mouse
+// buttons. The hooks live on a thread of the library's own that does nothing but pump messages,
+// so a busy program thread can never make Windows time out and drop them. Input that carries
+// one of the program's markers in dwExtraInfo is neither reported nor blocked.
+#include <windows.h>
+
+#include <atomic>
+
+#include "app/messages.h"
+#include "input/markers.h"
+
+namespace {
+
+HMODULE g_module = nullptr;
+std::atomic<HWND> g_target{nullptr};
+std::atomic<bool> g_blockKeys{false};
+std::atomic<bool> g_blockMouse{false};
+std::atomic<LONG> g_lastId{0};
+
+CRITICAL_SECTION g_lock;  // serialises starting and stopping the hook thread
+HANDLE g_thread = nullptr;
+DWORD g_threadId = 0;
+HHOOK g_mouseHook = nullptr;
+HHOOK g_keyHook = nullptr;
+HANDLE g_ready = nullptr;
+std::atomic<bool> g_hooksOk{false};
+
+void Post(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND target = g_target.load();
+  if (target) PostMessageW(target, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lParam);
+    if (!tv::IsOwnInputMarker(info->dwExtraInfo)) {
+      int button = 0;
+      bool pressed = false;
+      switch (wParam) {
+        case WM_MOUSEMOVE:
+          Post(tv::WM_HOOKMOVE, static_cast<WPARAM>(info->pt.x), static_cast<LPARAM>(info->pt.y));
+          break;
+        case WM_LBUTTONDOWN: button = VK_LBUTTON; pressed = true; break;
+        case WM_LBUTTONUP: button = VK_LBUTTON; break;
+        case WM_RBUTTONDOWN: button = VK_RBUTTON; pressed = true; break;
+        case WM_RBUTTONUP: button = VK_RBUTTON; break;
+        case WM_MBUTTONDOWN: button = VK_MBUTTON; pressed = true; break;
+        case WM_MBUTTONUP: button = VK_MBUTTON; break;
+        case WM_XBUTTONDOWN:
+        case WM_XBUTTONUP:
+          button = HIWORD(info->mouseData) == XBUTTON2 ? VK_XBUTTON2 : VK_XBUTTON1;
+          pressed = wParam == WM_XBUTTONDOWN;
+          break;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL: {
+          auto distance = static_cast<short>(HIWORD(info->mouseData));
+          Post(tv::WM_HOOKWHEEL, wParam == WM_MOUSEWHEEL ? tv::kWheelVertical : tv::kWheelHorizontal,
+               static_cast<LPARAM>(distance));
+          break;
+        }
+        default:
+          break;
+      }
+      if (button != 0) {
+        Post(tv::WM_HOOKBUTTON, static_cast<WPARAM>(button), pressed ? 1 : 0);
+        if (g_blockMouse.load()) return 1;
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && g_blockKeys.load()) {
+    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    if (!tv::IsOwnInputMarker(info->dwExtraInfo)) return 1;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+DWORD WINAPI HookThread(LPVOID) {
+  MSG msg;
+  PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // create the message queue
+  g_mouseHook = SetWindowsHookExW(WH_MOUSE_LL, MouseProc, g_module, 0);
+  g_keyHook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardProc, g_module, 0);
+  g_hooksOk = g_mouseHook != nullptr && g_keyHook != nullptr;
+  SetEvent(g_ready);
+  if (g_hooksOk) {
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  if (g_mouseHook) UnhookWindowsHookEx(g_mouseHook);
+  if (g_keyHook) UnhookWindowsHookEx(g_keyHook);
+  g_mouseHook = g_keyHook = nullptr;
+  return 0;
+}
+
+// Both called with g_lock held.
+bool EnsureThread() {
+  if (g_thread) return g_hooksOk.load();
+  ResetEvent(g_ready);
+  g_thread = CreateThread(nullptr, 0, HookThread, nullptr, 0, &g_threadId);
+  if (!g_thread) return false;
+  HANDLE waits[2] = {g_ready, g_thread};
+  WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+  if (!g_hooksOk.load()) {
+    WaitForSingleObject(g_thread, INFINITE);
+    CloseHandle(g_thread);
+    g_thread = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void StopThreadIfIdle() {
+  if (!g_thread || g_target.load() || g_blockKeys.load() || g_blockMouse.load()) return;
+  PostThreadMessageW(g_threadId, WM_QUIT, 0, 0);
+  WaitForSingleObject(g_thread, INFINITE);
+  CloseHandle(g_thread);
+  g_thread = nullptr;
+  g_threadId = 0;
+}
+
+int SetBlocking(std::atomic<bool>& flag, int on) {
+  EnterCriticalSection(&g_lock);
+  int result = 1;
+  if (on) {
+    flag = true;
+    if (!EnsureThread()) {
+      flag = false;
+      result = 0;
+    }
+  } else {
+    flag = false;
+    StopThreadIfIdle();
+  }
+  LeaveCriticalSection(&g_lock);
+  return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Starts reporting input to `target`. Returns a positive id, or 0 when the hooks could not be
+// installed.
+int __stdcall SetHook(HWND target) {
+  EnterCriticalSection(&g_lock);
+  g_target = target;
+  int id = 0;
+  if (target && EnsureThread()) {
+    id = static_cast<int>(++g_lastId & 0x7FFFFFFF);
+    if (id == 0) id = static_cast<int>(++g_lastId & 0x7FFFFFFF);
+  } else {
+    g_target = nullptr;
+  }
+  LeaveCriticalSection(&g_lock);
+  return id;
+}
+
+int __stdcall RemoveHook() {
+  EnterCriticalSection(&g_lock);
+  g_target = nullptr;
+  StopThreadIfIdle();
+  LeaveCriticalSection(&g_lock);
+  return 1;
+}
+
+int __stdcall DoBlockKeys(int on) { return SetBlocking(g_blockKeys, on); }
+
+int __stdcall DoBlockMouseKeys(int on) { return SetBlocking(g_blockMouse, on); }
+
+}  // extern "C"
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
+  switch (reason) {
+    case DLL_PROCESS_ATTACH:
+      g_module = instance;
+      DisableThreadLibraryCalls(instance);
+      InitializeCriticalSection(&g_lock);
+      g_ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+      break;
+    case DLL_PROCESS_DETACH:
+      // Unloaded while hooks run: release every block at once and take the hooks down; the
+      // thread cannot be waited for under the loader lock, and its code is about to go away.
+      g_target = nullptr;
+      g_blockKeys = false;
+      g_blockMouse = false;
+      if (reserved == nullptr && g_thread) {
+        if (g_mouseHook) UnhookWindowsHookEx(g_mouseHook);
+        if (g_keyHook) UnhookWindowsHookEx(g_keyHook);
+        TerminateThread(g_thread, 0);
+        CloseHandle(g_thread);
+        g_thread = nullptr;
+      }
+      if (reserved == nullptr) {
+        if (g_ready) CloseHandle(g_ready);
+        DeleteCriticalSection(&g_lock);
+      }
+      break;
+    default:
+      break;
+  }
+  return TRUE;
+}

@@ -1,0 +1,45 @@
+// Program entry: single instance, the hook library gate, the main window and the message loop.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/command_line.h"
+#include "win/app/file_version.h"
+#include "win/app/hook_library.h"
+#include "win/app/instance.h"
+#include "win/shell/main_window.h"
+#include "win/common/handles.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+  // Libraries come from the system folder or our own folder only, never from the current
+  // directory or PATH.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+
+  tv::UniqueKernelHandle mutex(CreateMutexW(nullptr, TRUE, tv::kMutexName));
+  const bool firstInstance = mutex && GetLastError() != ERROR_ALREADY_EXISTS;
+  const auto args = tv::ProcessArguments();
+  if (!firstInstance) {
+    tv::ForwardToRunningInstance(args);
+    return 0;
+  }
+
+  if (!tv::HookLibrary::Instance().Load(tv::ExecutableFolder())) {
+    MessageBoxW(nullptr, L"Wrong Hook DLL Version!", L"Tavolix", MB_SYSTEMMODAL | MB_ICONERROR);
+    return 1;
+  }
+
+  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+
+  auto commandLine = tv::ParseCommandLine(args, tv::FileExistsW, true);
+  tv::TtvMain mainWindow;
+  if (!mainWindow.Create(commandLine)) return 1;
+  mainWindow.ShowAtStart();
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (mainWindow.TranslateShortcut(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,45 @@
+#include "win/common/dpi.h"
+
+namespace tv {
+
+namespace {
+using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+
+template <typename Fn>
+Fn User32Proc(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                : nullptr;
+}
+}  // namespace
+
+UINT DpiForWindow(HWND hwnd) {
+  // Resolved at run time: the call is missing on the earliest Windows 10 releases.
+  static auto getDpiForWindow = User32Proc<GetDpiForWindowFn>("GetDpiForWindow");
+  if (hwnd && getDpiForWindow) {
+    UINT dpi = getDpiForWindow(hwnd);
+    if (dpi != 0) return dpi;
+  }
+  HDC dc = GetDC(nullptr);
+  UINT dpi = static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSY));
+  ReleaseDC(nullptr, dc);
+  return dpi ? dpi : 96;
+}
+
+HFONT CreateMessageFont(UINT dpi) {
+  static auto spiForDpi = User32Proc<SystemParametersInfoForDpiFn>("SystemParametersInfoForDpi");
+  NONCLIENTMETRICSW ncm{};
+  ncm.cbSize = sizeof(ncm);
+  if (spiForDpi && spiForDpi(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0, dpi)) {
+    return CreateFontIndirectW(&ncm.lfMessageFont);
+  }
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0);
+  HDC dc = GetDC(nullptr);
+  int systemDpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  ncm.lfMessageFont.lfHeight = MulDiv(ncm.lfMessageFont.lfHeight, static_cast<int>(dpi), systemDpi);
+  return CreateFontIndirectW(&ncm.lfMessageFont);
+}
+
+}  // namespace tv

@@ -1,0 +1,14 @@
+#pragma once
+// Per-monitor DPI: the process is per-monitor aware (v2), so every coordinate is a physical
+// pixel and 96-dpi design sizes are scaled by the DPI of the window's monitor.
+#include <windows.h>
+
+namespace tv {
+
+UINT DpiForWindow(HWND hwnd);
+inline int ScaleForDpi(int size96, UINT dpi) { return MulDiv(size96, static_cast<int>(dpi), 96); }
+inline int Scale(HWND hwnd, int size96) { return ScaleForDpi(size96, DpiForWindow(hwnd)); }
+// The standard message font at the given DPI (caller owns the font).
+HFONT CreateMessageFont(UINT dpi);
+
+}  // namespace tv

@@ -1,0 +1,271 @@
+#include "win/shell/main_window.h"
+
+#include <vector>
+
+#include "app/messages.h"
+#include "win/app/file_version.h"
+#include "win/app/hook_library.h"
+#include "win/app/instance.h"
+#include "win/common/dpi.h"
+#include "win/common/wstr.h"
+
+namespace tv {
+
+namespace {
+
+const wchar_t* CategoryMenuCaption(CommandCategory category) {
+  switch (category) {
+    case CommandCategory::File: return L"&File";
+    case CommandCategory::Edit: return L"&Edit";
+    case CommandCategory::Action: return L"&Action";
+    case CommandCategory::Filter: return L"&View";
+    case CommandCategory::PlayRec: return L"&Macro";
+    case CommandCategory::Application: return L"&Help";
+  }
+  return L"";
+}
+
+std::wstring ShortcutText(const Shortcut& s) {
+  if (s.key == 0) return L"";
+  std::wstring text;
+  if (s.ctrl) text += L"Ctrl+";
+  if (s.shift) text += L"Shift+";
+  if (s.alt) text += L"Alt+";
+  if (s.key == vk::kDelete) {
+    text += L"Del";
+  } else if (s.key >= vk::kF1 && s.key < vk::kF1 + 24) {
+    text += L"F" + std::to_wstring(s.key - vk::kF1 + 1);
+  } else {
+    text += static_cast<wchar_t>(s.key);
+  }
+  return text;
+}
+
+}  // namespace
+
+TtvMain::TtvMain() : app_(*this), texts_(std::make_unique<DefaultTextSource>()) {}
+
+TtvMain::~TtvMain() { HookOff(); }
+
+bool TtvMain::Create(const CommandLine& commandLine) {
+  if (!RegisterClass(kMainWindowClass, CS_HREDRAW | CS_VREDRAW,
+                     LoadIconW(GetModuleHandleW(nullptr), L"MAINICON"),
+                     reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
+                     static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON",
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), 0)))) {
+    return false;
+  }
+  app_.ApplyCommandLine(commandLine, FileExistsW);
+  app_.BeginUpdate();
+  HWND hwnd = CreateWindowFor(kMainWindowClass, L"Tavolix", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              nullptr, nullptr);
+  if (!hwnd) return false;
+  BuildMenu();
+  BuildAccelerators();
+  app_.EndUpdate();
+  StartDelayTimer();
+  return true;
+}
+
+void TtvMain::ShowAtStart() {
+  if (app_.StartsMinimized()) {
+    minimizedToTray_ = true;
+    return;
+  }
+  ShowMainWindow();
+}
+
+bool TtvMain::TranslateShortcut(MSG& msg) {
+  return accel_ && hwnd() && TranslateAcceleratorW(hwnd(), accel_.get(), &msg);
+}
+
+void TtvMain::BuildMenu() {
+  menu_ = CreateMenu();
+  const CommandCategory order[] = {CommandCategory::File, CommandCategory::Edit,
+                                   CommandCategory::Action, CommandCategory::Filter,
+                                   CommandCategory::PlayRec, CommandCategory::Application};
+  for (auto category : order) {
+    HMENU popup = CreatePopupMenu();
+    for (const auto& c : app_.Commands.All()) {
+      if (c.category != category) continue;
+      std::wstring text = W(c.caption);
+      std::wstring keys = ShortcutText(c.shortcut);
+      if (!keys.empty()) text += L"\t" + keys;
+      AppendMenuW(popup, MF_STRING, kCommandIdBase + static_cast<UINT>(c.id), text.c_str());
+    }
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), CategoryMenuCaption(category));
+  }
+  SetMenu(hwnd(), menu_);
+  CommandStatesChanged();
+}
+
+void TtvMain::BuildAccelerators() {
+  std::vector<ACCEL> table;
+  for (const auto& c : app_.Commands.All()) {
+    if (c.shortcut.key == 0) continue;
+    ACCEL a{};
+    a.fVirt = FVIRTKEY;
+    if (c.shortcut.ctrl) a.fVirt |= FCONTROL;
+    if (c.shortcut.shift) a.fVirt |= FSHIFT;
+    if (c.shortcut.alt) a.fVirt |= FALT;
+    a.key = c.shortcut.key;
+    a.cmd = static_cast<WORD>(kCommandIdBase + static_cast<UINT>(c.id));
+    table.push_back(a);
+  }
+  if (!table.empty()) accel_.reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
+}
+
+void TtvMain::CommandStatesChanged() {
+  if (!menu_) return;
+  for (const auto& c : app_.Commands.All()) {
+    UINT id = kCommandIdBase + static_cast<UINT>(c.id);
+    EnableMenuItem(menu_, id, MF_BYCOMMAND | ((c.enabled && c.visible) ? MF_ENABLED : MF_GRAYED));
+    CheckMenuItem(menu_, id, MF_BYCOMMAND | (c.checked ? MF_CHECKED : MF_UNCHECKED));
+  }
+  if (hwnd()) DrawMenuBar(hwnd());
+}
+
+bool TtvMain::HookOn() {
+  if (fHookId >= 1) return true;
+  fHookId = HookLibrary::Instance().SetHook(hwnd());
+  if (fHookId == 0) {
+    MessageBoxW(hwnd(), W(texts_->Text(46)).c_str(), W(app_.ApplicationTitle()).c_str(),
+                MB_ICONERROR | MB_SETFOREGROUND);
+    PostQuitMessage(1);
+    return false;
+  }
+  return true;
+}
+
+void TtvMain::HookOff() {
+  if (fHookId > 0) HookLibrary::Instance().RemoveHook();
+  fHookId = 0;
+}
+
+void TtvMain::StartDelayTimer() {
+  if (hwnd()) SetTimer(hwnd(), kDelayTimerId, 500, nullptr);
+}
+
+void TtvMain::StopDelayTimer() {
+  if (hwnd()) KillTimer(hwnd(), kDelayTimerId);
+}
+
+void TtvMain::PostForwardCommand(uint32_t code) {
+  PostMessageW(hwnd(), WM_FORWARDCMD, static_cast<WPARAM>(code), 0);
+}
+
+void TtvMain::SetCaption(const std::u16string& caption) {
+  if (hwnd()) SetWindowTextW(hwnd(), W(caption).c_str());
+}
+
+bool TtvMain::IsMainWindowVisible() { return hwnd() && IsWindowVisible(hwnd()); }
+
+bool TtvMain::IsMainWindowMinimized() {
+  return minimizedToTray_ || !hwnd() || IsIconic(hwnd()) || !IsWindowVisible(hwnd());
+}
+
+void TtvMain::MinimizeApplication() {
+  if (hwnd()) ShowWindow(hwnd(), SW_MINIMIZE);
+}
+
+void TtvMain::ShowMainWindow() {
+  if (!hwnd()) return;
+  minimizedToTray_ = false;
+  if (!everShown_) {
+    everShown_ = true;
+    ShowWindow(hwnd(), SW_SHOWNORMAL);
+  } else if (IsIconic(hwnd()) || !IsWindowVisible(hwnd())) {
+    ShowWindow(hwnd(), SW_RESTORE);
+  }
+  UpdateWindow(hwnd());
+}
+
+void TtvMain::BringToFrontAndFocusTree() {
+  if (!hwnd()) return;
+  SetForegroundWindow(hwnd());
+  SetFocus(hwnd());
+}
+
+void TtvMain::CloseMainWindow() {
+  if (hwnd()) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+}
+
+int TtvMain::ShowMessage(const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+  return MessageBoxW(hwnd(), W(text).c_str(), W(caption).c_str(), flags);
+}
+
+void TtvMain::AnswerPathQuery(HWND asker) {
+  if (!asker || !IsWindow(asker)) return;
+  std::wstring path = ExecutablePath();
+  COPYDATASTRUCT cds{};
+  cds.dwData = kCmdPathAnswer;
+  cds.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
+  cds.lpData = path.data();
+  DWORD_PTR result = 0;
+  // A hung asker must not hang the program.
+  SendMessageTimeoutW(asker, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds),
+                      SMTO_ABORTIFHUNG | SMTO_BLOCK, 5000, &result);
+}
+
+void TtvMain::OnDpiChanged(UINT, const RECT* suggested) {
+  if (suggested) {
+    SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COPYDATA: {
+      const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      if (!cds) return FALSE;
+      return app_.OnCopyData(static_cast<uint32_t>(cds->dwData), cds->lpData, cds->cbData, wParam)
+                 ? TRUE
+                 : FALSE;
+    }
+    case WM_FORWARDCMD:
+      app_.OnForwardCmd(static_cast<uint32_t>(wParam));
+      return 0;
+    case WM_PATHQUERY:
+      AnswerPathQuery(reinterpret_cast<HWND>(wParam));
+      return 0;
+    case WM_HOOKBUTTON:
+    case WM_HOOKMOVE:
+    case WM_HOOKWHEEL:
+      if (onHookMessage) onHookMessage(msg, wParam, lParam);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kDelayTimerId) {
+        app_.DelayTimerTimer();
+        return 0;
+      }
+      break;
+    case WM_COMMAND: {
+      UINT id = LOWORD(wParam);
+      if (id >= kCommandIdBase && id < kCommandIdBase + static_cast<UINT>(CmdId::Count)) {
+        app_.Commands.Execute(static_cast<CmdId>(id - kCommandIdBase));
+        app_.Refresh();
+        return 0;
+      }
+      break;
+    }
+    case WM_DPICHANGED:
+      OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(hwnd());
+      return 0;
+    case WM_DESTROY:
+      KillTimer(hwnd(), kDelayTimerId);
+      HookOff();
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefaultProc(msg, wParam, lParam);
+}
+
+}  // namespace tv

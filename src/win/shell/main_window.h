@@ -1,0 +1,74 @@
+#pragma once
+// TtvMain, the program's main window: hosts the macro view and the command UI, owns the
+// application state (App) and translates Windows messages into it.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/app.h"
+#include "app/command_line.h"
+#include "i18n/default_texts.h"
+#include "win/common/handles.h"
+#include "win/common/window.h"
+
+namespace tv {
+
+inline constexpr UINT_PTR kDelayTimerId = 1;
+inline constexpr UINT kCommandIdBase = 1000;
+
+class TtvMain final : public Window<TtvMain>, public MainWindowPort {
+ public:
+  TtvMain();
+  ~TtvMain() override;
+
+  // Creates the window; takes the first instance's parsed command line.
+  bool Create(const CommandLine& commandLine);
+  // Shows the window at run start unless it starts minimized.
+  void ShowAtStart();
+  // Keyboard shortcuts of the command list; true when the message was consumed.
+  bool TranslateShortcut(MSG& msg);
+
+  App& app() { return app_; }
+  const TextSource& Texts() const { return *texts_; }
+
+  // The input hook (by id): on when recording or watching playback, off afterwards.
+  bool HookOn();
+  void HookOff();
+  bool HookIsOn() const { return fHookId > 0; }
+
+  // Receivers of the hook library's messages (recorder, player); none means ignored.
+  std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> onHookMessage;
+
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  // MainWindowPort
+  void StartDelayTimer() override;
+  void StopDelayTimer() override;
+  void PostForwardCommand(uint32_t code) override;
+  void SetCaption(const std::u16string& caption) override;
+  void CommandStatesChanged() override;
+  bool IsMainWindowVisible() override;
+  bool IsMainWindowMinimized() override;
+  void MinimizeApplication() override;
+  void ShowMainWindow() override;
+  void BringToFrontAndFocusTree() override;
+  void CloseMainWindow() override;
+  int ShowMessage(const std::u16string& text, const std::u16string& caption, uint32_t flags) override;
+
+ private:
+  void BuildMenu();
+  void BuildAccelerators();
+  void AnswerPathQuery(HWND asker);
+  void OnDpiChanged(UINT dpi, const RECT* suggested);
+
+  App app_;
+  std::unique_ptr<TextSource> texts_;
+  UniqueAccel accel_;
+  HMENU menu_ = nullptr;  // owned by the window once attached
+  int fHookId = 0;
+  bool everShown_ = false;
+  bool minimizedToTray_ = false;
+};
+
+}  // namespace tv
