@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Screenshots of the program's windows, at 96 and 144 dpi, into build/screens/.
+set -uo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+BIN="$ROOT/build/win/bin"
+OUT="$ROOT/build/screens"
+mkdir -p "$OUT"
+source "$ROOT/scripts/wine-env.sh"
+wine_session_start || exit 1
+
+shot() {  # shot NAME DPI [tavolix args...]
+  local name=$1 dpi=$2
+  shift 2
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  wine "$BIN/tavolix.exe" "$@" </dev/null >/dev/null 2>&1 &
+  local app=$!
+  if wine "$BIN/tvshot.exe" "$(winepath -w "$OUT/$name.png")" TtvMain --wait 30 --close; then
+    echo "saved build/screens/$name.png"
+  else
+    echo "screens: $name failed" >&2
+  fi
+  for i in $(seq 1 100); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
+  kill $app 2>/dev/null
+  wait $app 2>/dev/null
+}
+
+shot main-96 96
+shot main-144 144
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
