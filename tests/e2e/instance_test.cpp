@@ -1,0 +1,192 @@
+// Program start, single instance and what a second start sends to the running one.
+#include <gtest/gtest.h>
+
+#include "e2e_support.h"
+
+namespace tve2e {
+namespace {
+
+std::string Hex(long long v) {
+  char buf[32];
+  snprintf(buf, sizeof buf, "0x%llX", v);
+  return buf;
+}
+
+TEST(ProgramStart, ShowsTheMainWindowAndEndsWhenItCloses) {
+  Tavolix app;
+  ASSERT_TRUE(app.Start());
+  HWND main = app.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(app.Caption().rfind(L"Tavolix", 0), 0u) << Utf8(app.Caption());
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.WaitExit(), 0u);
+}
+
+// A stand-in for the running instance receives what second starts of the real program send.
+class SecondStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+    ASSERT_TRUE(running.Start(L"tvfakemain.exe", folder));
+  }
+
+  // Starts tavolix.exe with `args`, expects it to end by itself, and returns the records that
+  // reached the running window meanwhile.
+  std::vector<LogEvent> Run(const std::vector<std::wstring>& args) {
+    size_t before = running.Log().Read().size();
+    Tavolix second;
+    EXPECT_TRUE(second.Start(args));
+    EXPECT_EQ(second.WaitExit(), 0u) << "a second start ends at once";
+    EXPECT_TRUE(second.Windows(L"TtvMain").empty());
+    auto all = running.Log().Read();
+    std::vector<LogEvent> records;
+    for (size_t i = before; i < all.size(); ++i) {
+      if (all[i].type == "copydata") records.push_back(all[i]);
+    }
+    return records;
+  }
+
+  TempFolder folder;
+  LoggingHelper running;
+};
+
+TEST_F(SecondStart, ForwardsTheCommandLineAsInstanceRecords) {
+  ASSERT_TRUE(folder.Write(L"Existing.tvx", "x"));
+  const std::wstring existing = folder.File(L"Existing.tvx");
+  struct Record {
+    unsigned code;
+    std::wstring text;
+    unsigned wParam;
+  };
+  struct Case {
+    std::vector<std::wstring> args;
+    std::vector<Record> expected;
+  } cases[] = {
+      {{L"-run=C:\\m.tvx", L"-repeat=3", L"-exit"}, {{1, L"C:\\m.tvx", 0x30005}}},
+      {{L"-stop"}, {{3, L"", 0x10}}},
+      {{L"-exportpath=", L"-exit"}, {{3, L"", 0x1}}},
+      {{L"-exportpath=C:\\Out dir\\", L"-LOAD=C:\\a b.tvx", L"-Silent"},
+       {{4, L"C:\\Out dir\\", 0}, {0, L"C:\\a b.tvx", 0x402}}},
+      {{L"-exportpath=C:\\Out\\"}, {{4, L"C:\\Out\\", 0}}},
+      {{existing, L"-record", L"nosuchfile.tvx"}, {{0, existing, 0xA}}},
+      {{existing, L"-RUN=D:\\Macro.TVX", L"-hidden", L"-portable"}, {{1, L"D:\\Macro.TVX", 0x6}}},
+      {{L"-run", L"-repeat=2", L"-minimized", L"-shutdown", L"-restart", L"-export",
+        L"-exportexit"},
+       {{3, L"", 0x20000 | 0x3E4}}},
+  };
+  for (const auto& c : cases) {
+    std::wstring described;
+    for (const auto& a : c.args) described += a + L" ";
+    SCOPED_TRACE(Utf8(described));
+    auto records = Run(c.args);
+    ASSERT_EQ(records.size(), c.expected.size());
+    for (size_t i = 0; i < records.size(); ++i) {
+      const auto& got = records[i];
+      const auto& want = c.expected[i];
+      EXPECT_EQ(got.Int("code"), want.code);
+      EXPECT_EQ(got.Str("wparam"), Hex(want.wParam));
+      EXPECT_EQ(got.Str("text"), Utf8(want.text));
+      if (want.text.empty()) {
+        EXPECT_EQ(got.Int("cb"), 0) << "no text, no data";
+        EXPECT_EQ(got.Int("data"), 0);
+      } else {
+        EXPECT_EQ(got.Int("cb"), static_cast<long long>((want.text.size() + 1) * 2));
+        EXPECT_EQ(got.Int("nul"), 1);
+      }
+    }
+  }
+}
+
+TEST_F(SecondStart, RepeatCountAloneSendsNothingButBringsTheWindowToTheFront) {
+  OwnWindow other;
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Hwnd(); }))
+      << "the test window could not take the foreground";
+  EXPECT_TRUE(Run({L"-repeat=5", L"-hidden", L"-portable"}).empty());
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == running.Hwnd(); }));
+}
+
+TEST(SecondStartWithoutWindow, EndsSilently) {
+  // The mutex is held but no main window exists (yet): nothing to forward to.
+  TempFolder folder;
+  LoggingHelper holder;
+  ASSERT_TRUE(holder.Start(L"tvfakemain.exe", folder, {L"--no-window"}));
+  Tavolix second;
+  ASSERT_TRUE(second.Start({L"-run=C:\\m.tvx", L"-exit"}));
+  EXPECT_EQ(second.WaitExit(), 0u);
+  EXPECT_TRUE(second.Windows(nullptr, true).empty());
+  EXPECT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr);
+}
+
+// The real program answers other processes.
+class RunningProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+    ASSERT_TRUE(app.Start());
+    ASSERT_NE(app.WaitForMainWindow(), nullptr);
+  }
+
+  // Runs tvpeer with `commands`; its log.
+  std::vector<LogEvent> Peer(const std::vector<std::wstring>& commands, DWORD expectedExit = 0) {
+    EventLogFile log(folder.File(L"peer" + std::to_wstring(++peerRuns) + L".log"));
+    std::vector<std::wstring> args{log.Path()};
+    args.insert(args.end(), commands.begin(), commands.end());
+    EXPECT_EQ(RunHelper(L"tvpeer.exe", args), expectedExit);
+    return log.Read();
+  }
+
+  void ExpectPathAnswer(const LogEvent& e) {
+    EXPECT_EQ(e.type, "answer");
+    EXPECT_EQ(e.Int("code"), 14);
+    EXPECT_EQ(e.Int("wparam"), 0);
+    EXPECT_EQ(e.Int("nul"), 1);
+    std::wstring path = Wide(e.Str("text"));
+    EXPECT_EQ(e.Int("cb"), static_cast<long long>((path.size() + 1) * 2));
+    EXPECT_EQ(CompareStringOrdinal(path.c_str(), -1, BinPath(L"tavolix.exe").c_str(), -1, TRUE),
+              CSTR_EQUAL)
+        << e.Str("text");
+  }
+
+  TempFolder folder;
+  Tavolix app;
+  int peerRuns = 0;
+};
+
+TEST_F(RunningProgram, AnswersThePathQueryWithItsExecutablePath) {
+  auto log = Peer({L"pathquery", L"send", L"pathquery", L"post"});
+  ASSERT_EQ(log.size(), 2u);
+  ExpectPathAnswer(log[0]);
+  ExpectPathAnswer(log[1]);
+}
+
+TEST_F(RunningProgram, IgnoresMalformedRecords) {
+  // Code 2 would close the window: had any of these been taken, the program would be gone
+  // before the two posted path queries (which queue behind any work a record had posted).
+  // (A size without data cannot be sent across processes here: Wine passes it on as an empty
+  // record. The core tests cover it.)
+  auto log = Peer({L"copydata",  L"2",    L"0",          L"noterm:C:\\a.tvx",
+                   L"copydata",  L"2",    L"0",          L"odd:C:\\a.tvx",
+                   L"copydata",  L"2",    L"0",          L"long:40000",
+                   L"copydata",  L"1",    L"0xFFFFFFFF", L"noterm:x",
+                   L"copydata",  L"2",    L"0",          L"odd:",
+                   L"pathquery", L"post", L"pathquery",  L"post"});
+  ASSERT_EQ(log.size(), 7u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(log[i].type, "sent");
+    EXPECT_EQ(log[i].Int("result"), 0) << log[i].line;
+  }
+  ExpectPathAnswer(log[5]);
+  ExpectPathAnswer(log[6]);
+  EXPECT_TRUE(app.Running());
+  ASSERT_NE(app.MainWindow(), nullptr);
+
+  // Well-formed records still work afterwards: the longest accepted text, then Close.
+  log = Peer({L"copydata", L"4", L"0", L"long:32768", L"copydata", L"2", L"0", L"none"});
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].Int("result"), 1);
+  EXPECT_EQ(log[1].Int("result"), 1);
+  EXPECT_EQ(app.WaitExit(), 0u) << "code 2 closes the main window";
+}
+
+}  // namespace
+}  // namespace tve2e
