@@ -32,10 +32,11 @@ class SecondStart : public ::testing::Test {
 
   // Starts tavolix.exe with `args`, expects it to end by itself, and returns the records that
   // reached the running window meanwhile.
-  std::vector<LogEvent> Run(const std::vector<std::wstring>& args) {
+  std::vector<LogEvent> Run(const std::vector<std::wstring>& args,
+                            const std::wstring& workingFolder = L"") {
     size_t before = running.Log().Read().size();
     Tavolix second;
-    EXPECT_TRUE(second.Start(args));
+    EXPECT_TRUE(second.Start(args, L"", workingFolder));
     EXPECT_EQ(second.WaitExit(), 0u) << "a second start ends at once";
     EXPECT_TRUE(second.Windows(L"TtvMain").empty());
     auto all = running.Log().Read();
@@ -95,6 +96,21 @@ TEST_F(SecondStart, ForwardsTheCommandLineAsInstanceRecords) {
       }
     }
   }
+}
+
+TEST_F(SecondStart, RelativeNamesArriveAsFullPaths) {
+  // The running instance works in another folder than the one the names were typed in.
+  ASSERT_TRUE(folder.Write(L"Here.tvx", "x"));
+  auto records = Run({L"Here.tvx", L"-exportpath=out"}, folder.Path());
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].Int("code"), 4);
+  EXPECT_EQ(records[0].Str("text"), Utf8(folder.File(L"out")));
+  EXPECT_EQ(records[1].Int("code"), 0);
+  EXPECT_EQ(records[1].Str("text"), Utf8(folder.File(L"Here.tvx")));
+
+  records = Run({L"-run=sub\\m.tvx"}, folder.Path());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].Str("text"), Utf8(folder.File(L"sub\\m.tvx")));
 }
 
 TEST_F(SecondStart, RepeatCountAloneSendsNothingButBringsTheWindowToTheFront) {

@@ -22,6 +22,23 @@ bool FileExistsW(const std::u16string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::u16string FullPathW(const std::u16string& path) {
+  if (path.empty()) return path;
+  const std::wstring in = W(path);
+  DWORD n = GetFullPathNameW(in.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring out(n, L'\0');
+  n = GetFullPathNameW(in.c_str(), n, out.data(), nullptr);
+  if (n == 0 || n >= out.size()) return path;
+  out.resize(n);
+  return U(out);
+}
+
+void ResolveCommandLinePaths(CommandLine& commandLine) {
+  commandLine.file = FullPathW(commandLine.file);
+  commandLine.exportPath = FullPathW(commandLine.exportPath);
+}
+
 LRESULT SendInstanceCommand(HWND target, const InstanceCommand& cmd) {
   std::wstring text = W(cmd.text);
   COPYDATASTRUCT cds{};
@@ -37,7 +54,12 @@ LRESULT SendInstanceCommand(HWND target, const InstanceCommand& cmd) {
 void ForwardToRunningInstance(const std::vector<std::u16string>& args) {
   HWND target = FindWindowW(kMainWindowClass, nullptr);
   if (!target) return;
-  for (const auto& cmd : PlanForwarding(args, FileExistsW)) SendInstanceCommand(target, cmd);
+  for (auto cmd : PlanForwarding(args, FileExistsW)) {
+    if (cmd.code == kCmdOpen || cmd.code == kCmdOpenAndPlay || cmd.code == kCmdExportPath) {
+      cmd.text = FullPathW(cmd.text);
+    }
+    SendInstanceCommand(target, cmd);
+  }
   SetForegroundWindow(target);
 }
 

@@ -17,6 +17,14 @@ std::vector<std::u16string> ProcessArguments();
 
 bool FileExistsW(const std::u16string& path);
 
+// A file or folder named on the command line as a full path, resolved against the current
+// folder: the running instance that receives it, and this one after a file dialog, work in
+// another. Empty stays empty; a name that cannot be resolved stays as typed.
+std::u16string FullPathW(const std::u16string& path);
+
+// The first instance's command line with its file and export folder as full paths.
+void ResolveCommandLinePaths(CommandLine& commandLine);
+
 // Sends one instance command record to `target` (SendMessageW, so it waits for the receiver).
 LRESULT SendInstanceCommand(HWND target, const InstanceCommand& cmd);
 

@@ -31,6 +31,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   InitCommonControlsEx(&icc);
 
   auto commandLine = tv::ParseCommandLine(args, tv::FileExistsW, true);
+  tv::ResolveCommandLinePaths(commandLine);
   tv::TtvMain mainWindow;
   if (!mainWindow.Create(commandLine)) return 1;
   mainWindow.ShowAtStart();

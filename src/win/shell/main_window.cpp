@@ -43,7 +43,10 @@ std::wstring ShortcutText(const Shortcut& s) {
 
 }  // namespace
 
-TtvMain::TtvMain() : app_(*this), texts_(std::make_unique<DefaultTextSource>()) {}
+TtvMain::TtvMain()
+    : app_(*this),
+      texts_(std::make_unique<DefaultTextSource>()),
+      hookLibrary_(&HookLibrary::Instance()) {}
 
 TtvMain::~TtvMain() { HookOff(); }
 
@@ -129,18 +132,20 @@ void TtvMain::CommandStatesChanged() {
 
 bool TtvMain::HookOn() {
   if (fHookId >= 1) return true;
-  fHookId = HookLibrary::Instance().SetHook(hwnd());
-  if (fHookId == 0) {
+  fHookId = hookLibrary_->SetHook(hwnd());
+  if (fHookId > 0) return true;
+  fHookId = 0;
+  // Without the hook nothing can be recorded or watched: say so (unless -silent) and end.
+  if (!app_.IsSilent()) {
     MessageBoxW(hwnd(), W(texts_->Text(46)).c_str(), W(app_.ApplicationTitle()).c_str(),
                 MB_ICONERROR | MB_SETFOREGROUND);
-    PostQuitMessage(1);
-    return false;
   }
-  return true;
+  PostQuitMessage(1);
+  return false;
 }
 
 void TtvMain::HookOff() {
-  if (fHookId > 0) HookLibrary::Instance().RemoveHook();
+  if (fHookId > 0) hookLibrary_->RemoveHook();
   fHookId = 0;
 }
 

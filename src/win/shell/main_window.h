@@ -9,6 +9,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "i18n/default_texts.h"
+#include "win/app/hook_library.h"
 #include "win/common/handles.h"
 #include "win/common/window.h"
 
@@ -32,10 +33,13 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   App& app() { return app_; }
   const TextSource& Texts() const { return *texts_; }
 
-  // The input hook (by id): on when recording or watching playback, off afterwards.
+  // The input hook (by id): on when recording or watching playback, off afterwards. When the
+  // hook cannot be set, HookOn reports it (UI text 46) and ends the program.
   bool HookOn();
   void HookOff();
   bool HookIsOn() const { return fHookId > 0; }
+  // The program's loaded hook library unless a test gives another.
+  void UseHookLibrary(const HookLibrary& library) { hookLibrary_ = &library; }
 
   // Receivers of the hook library's messages (recorder, player); none means ignored.
   std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> onHookMessage;
@@ -67,6 +71,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   UniqueAccel accel_;
   HMENU menu_ = nullptr;  // owned by the window once attached
   int fHookId = 0;
+  const HookLibrary* hookLibrary_;
   bool everShown_ = false;
   bool minimizedToTray_ = false;
 };
