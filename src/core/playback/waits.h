@@ -1,0 +1,84 @@
+#pragma once
+// Window and pixel waits of a playback run: a focus-window action waits until its window
+// exists, brings it to the front and puts it back to its recorded place; a pixel-wait action
+// waits until a screen pixel shows a colour. Both give up after their timeout and keep the
+// user-interface thread responsive while they wait.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/geometry.h"
+#include "playback/run_state.h"
+#include "playback/wait_result.h"
+
+namespace tv {
+
+// The player's side of the waits: its run state, the balloons and the pixel indicator.
+class WaitHost : public RunState {
+ public:
+  // "Waiting for window": UI text 61 formatted with the window's name, no balloon type,
+  // shown for 2000 ms.
+  virtual void ShowWindowWaitBalloon(std::u16string_view windowName) = 0;
+  // "Waiting for pixel": UI text 62, no balloon type, 2000 ms.
+  virtual void ShowPixelWaitBalloon() = 0;
+  virtual void HideBalloon() = 0;
+  virtual void ShowPixelIndicator(Point screen) = 0;
+  virtual void HidePixelIndicator() = 0;
+};
+
+// A focus-window action's data.
+struct FocusWindowRequest {
+  std::u16string text;      // executable|title|class
+  Rect recorded;            // the window's place and size when it was recorded
+  bool maximize = false;    // show it maximized
+  int32_t timeoutWord = 0;  // low word seconds, high word mode
+};
+
+// A pixel-wait action's data.
+struct PixelWaitRequest {
+  Point point;         // screen pixel as recorded, before the window offset
+  int32_t colour = 0;  // COLORREF; a negative value never matches
+  int32_t timeoutWord = 0;
+};
+
+struct WaitOptions {
+  bool fixWindowRect = true;  // the setting FixWindowRect: put windows back to their place
+  bool showFocus = true;      // the view filter shows focus-window actions
+};
+
+class PlaybackWaits {
+ public:
+  PlaybackWaits(Desktop& desktop, Clock& clock, WaitHost& host)
+      : desktop_(desktop), clock_(clock), host_(host) {}
+
+  void SetOptions(const WaitOptions& options) { options_ = options; }
+  const WaitOptions& Options() const { return options_; }
+
+  WaitResult FocusWindowAction(const FocusWindowRequest& request);
+  WaitResult WaitForPixel(const PixelWaitRequest& request);
+
+  // The first visible top-level window that matches the title and class; the executable is
+  // not part of the search. Titles beginning or ending with "*" are patterns.
+  WindowHandle FindTargetWindow(std::u16string_view exe, std::u16string_view title,
+                                std::u16string_view className);
+
+  // How far the last focused window lies from its recorded place; the player shifts every
+  // later point of mouse actions and pixel waits by it. A new run starts it at (0, 0).
+  Point MousePosWndOffset() const { return offset_; }
+  void ResetMousePosWndOffset() { offset_ = {}; }
+  Point ApplyWindowOffset(Point recorded) const { return recorded + offset_; }
+
+ private:
+  WaitResult PlaceWindow(WindowHandle window, const FocusWindowRequest& request);
+  bool PixelMatches(Point p, int32_t colour);
+
+  Desktop& desktop_;
+  Clock& clock_;
+  WaitHost& host_;
+  WaitOptions options_;
+  Point offset_;
+};
+
+}  // namespace tv

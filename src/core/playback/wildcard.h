@@ -1,0 +1,16 @@
+#pragma once
+// Window title and class patterns of focus-window actions: "*" alone, "*part*", "*end",
+// "start*" or an exact text, compared without regard to case.
+#include <string>
+#include <string_view>
+
+namespace tv {
+
+bool MatchWildcard(std::u16string_view pattern, std::u16string_view text);
+
+// Lower-case as Windows does it for the common scripts (Latin, Greek, Cyrillic, Armenian,
+// full-width Latin), one code unit at a time.
+char16_t LowerChar(char16_t c);
+std::u16string LowerText(std::u16string_view text);
+
+}  // namespace tv

@@ -1,0 +1,333 @@
+#include "playback/waits.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fakes/fake_clock.h"
+#include "fakes/fake_desktop.h"
+#include "fakes/recording_input_sink.h"
+#include "input/keybd.h"
+#include "playback/action_point.h"
+#include "playback/playback_wait.h"
+
+namespace tv {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::FakeClock;
+using testing::FakeDesktop;
+using ::testing::IsEmpty;
+
+class FakeHost : public WaitHost {
+ public:
+  bool playing = true;
+  bool paused = false;
+  std::vector<std::string> log;
+
+  bool IsPlaying() const override { return playing; }
+  bool IsPaused() const override { return paused; }
+  void ShowWindowWaitBalloon(std::u16string_view name) override {
+    log.push_back("balloon window " + std::string(name.begin(), name.end()));
+  }
+  void ShowPixelWaitBalloon() override { log.push_back("balloon pixel"); }
+  void HideBalloon() override { log.push_back("hide balloon"); }
+  void ShowPixelIndicator(Point p) override {
+    log.push_back("indicator " + std::to_string(p.x) + "," + std::to_string(p.y));
+  }
+  void HidePixelIndicator() override { log.push_back("hide indicator"); }
+};
+
+Rect At(int32_t left, int32_t top, int32_t width, int32_t height) {
+  return Rect::FromOriginSize({left, top}, {width, height});
+}
+
+class WaitsTest : public ::testing::Test {
+ protected:
+  FakeDesktop desktop;
+  FakeClock clock;
+  FakeHost host;
+  PlaybackWaits waits{desktop, clock, host};
+
+  FocusWindowRequest Focus(std::u16string text, Rect recorded = At(100, 100, 400, 300),
+                           int32_t timeoutWord = kDefaultTimeoutWord) {
+    return {std::move(text), recorded, false, timeoutWord};
+  }
+};
+
+TEST_F(WaitsTest, FoundWindowComesToTheFrontAfterASettlingPause) {
+  const WindowHandle other = desktop.AddWindow(u"Other", u"OtherClass", At(0, 0, 50, 50));
+  const WindowHandle w =
+      desktop.AddWindow(u"Untitled - Notepad", u"Notepad", At(100, 100, 400, 300));
+  desktop.foreground = other;
+  const uint64_t start = clock.now;
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"notepad.exe|Untitled - Notepad|Notepad")),
+            WaitResult::kGoOn);
+  EXPECT_EQ(desktop.foreground, w);
+  EXPECT_GE(clock.now - start, 300u);
+  EXPECT_LT(clock.now - start, 310u);
+  EXPECT_THAT(desktop.log, ElementsAre("foreground 'Untitled - Notepad'"));  // not moved
+  EXPECT_EQ(waits.MousePosWndOffset(), (Point{0, 0}));
+  EXPECT_THAT(host.log, ElementsAre("hide balloon"));
+}
+
+TEST_F(WaitsTest, WindowThatAppearsLaterIsAwaitedWithABalloonNamingIt) {
+  clock.After(5000, [&] { desktop.AddWindow(u"Report", u"ReportWnd", At(100, 100, 400, 300)); });
+  const uint64_t start = clock.now;
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"rep.exe|Report|ReportWnd")), WaitResult::kGoOn);
+  EXPECT_GE(clock.now - start, 5300u);
+  EXPECT_LT(clock.now - start, 5400u);
+  EXPECT_THAT(host.log, ElementsAre("balloon window Report", "hide balloon"));
+  EXPECT_EQ(desktop.foreground, desktop.windows[0].handle);
+}
+
+TEST_F(WaitsTest, BalloonNamesTheClassOrTheExecutableWhenTheTitleIsEmpty) {
+  host.playing = false;  // ends the wait at once
+  waits.FocusWindowAction(Focus(u"rep.exe||ReportWnd"));
+  waits.FocusWindowAction(Focus(u"rep.exe||"));
+  EXPECT_THAT(host.log, ElementsAre("balloon window ReportWnd", "hide balloon",
+                                    "balloon window rep.exe", "hide balloon"));
+}
+
+TEST_F(WaitsTest, TimeoutModesAndDurations) {
+  struct Case {
+    int32_t word;
+    WaitResult result;
+    uint64_t waitedMs;
+  } cases[] = {
+      {kDefaultTimeoutWord, WaitResult::kTimedOutStop, 120000},
+      {0x20046, WaitResult::kTimedOutRestart, 70000},
+      {0x10003, WaitResult::kGoOn, 3000},
+      {0x00003, WaitResult::kGoOn, 3000},
+  };
+  for (const Case& c : cases) {
+    host.log.clear();
+    const uint64_t start = clock.now;
+    EXPECT_EQ(waits.FocusWindowAction(Focus(u"x.exe|Never|NoSuchClass", {}, c.word)), c.result);
+    EXPECT_GE(clock.now - start, c.waitedMs);
+    EXPECT_LE(clock.now - start, c.waitedMs + 2);
+    // The balloon stays for the run loop's failure balloon to replace.
+    EXPECT_THAT(host.log, ElementsAre("balloon window Never"));
+  }
+}
+
+TEST_F(WaitsTest, WithoutTimeoutTheWaitLastsUntilTheUserStops) {
+  clock.After(600'000, [&] { host.playing = false; });
+  const uint64_t start = clock.now;
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"x.exe|Never|NoSuchClass", {}, 0)), WaitResult::kGoOn);
+  EXPECT_GE(clock.now - start, 600'000u);
+  EXPECT_THAT(host.log, ElementsAre("balloon window Never", "hide balloon"));
+  EXPECT_TRUE(desktop.log.empty());
+}
+
+TEST_F(WaitsTest, PauseEndsTheWaitAndKeepsTheBalloon) {
+  clock.After(1000, [&] { host.paused = true; });
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"x.exe|Never|NoSuchClass")), WaitResult::kGoOn);
+  EXPECT_THAT(host.log, ElementsAre("balloon window Never"));
+}
+
+TEST_F(WaitsTest, StopDuringTheSettlingPauseStillPlacesTheWindow) {
+  const WindowHandle w = desktop.AddWindow(u"Report", u"ReportWnd", At(200, 100, 400, 300));
+  clock.After(100, [&] { host.playing = false; });
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"rep.exe|Report|ReportWnd")), WaitResult::kGoOn);
+  EXPECT_EQ(desktop.Window(w).rect, At(100, 100, 400, 300));
+}
+
+TEST_F(WaitsTest, ActionsHiddenByTheViewFilterAndBadTexts) {
+  waits.SetOptions({.fixWindowRect = true, .showFocus = false});
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"no parts")), WaitResult::kGoOn);
+  waits.SetOptions({});
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"a.exe|only two")), WaitResult::kBadWindowText);
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(clock.now, 1000u);
+}
+
+TEST_F(WaitsTest, WindowIsNotBroughtToTheFrontWhenDisabledPopupOrAlreadyInFront) {
+  const WindowHandle w = desktop.AddWindow(u"T", u"C", At(100, 100, 400, 300));
+  desktop.Window(w).enabled = false;
+  waits.FocusWindowAction(Focus(u"a|T|C"));
+  desktop.Window(w).enabled = true;
+  desktop.Window(w).style |= kStylePopup;
+  waits.FocusWindowAction(Focus(u"a|T|C"));
+  desktop.Window(w).style &= ~kStylePopup;
+  desktop.foreground = w;
+  waits.FocusWindowAction(Focus(u"a|T|C"));
+  EXPECT_TRUE(desktop.log.empty());
+}
+
+TEST_F(WaitsTest, RefusedForegroundStillPlacesTheWindow) {
+  const WindowHandle w = desktop.AddWindow(u"T", u"C", At(200, 100, 400, 300));
+  desktop.refuseForeground = true;
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"a|T|C")), WaitResult::kGoOn);
+  EXPECT_THAT(desktop.log, ElementsAre("foreground 'T'", "move 'T' 100,100 400x300"));
+  EXPECT_EQ(desktop.Window(w).rect, At(100, 100, 400, 300));
+}
+
+TEST_F(WaitsTest, MovedWindowGoesBackOrLaterPointsFollowIt) {
+  const WindowHandle w = desktop.AddWindow(u"T", u"C", At(200, 100, 400, 300));
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"a|T|C")), WaitResult::kGoOn);
+  EXPECT_EQ(desktop.Window(w).rect, At(100, 100, 400, 300));
+  EXPECT_EQ(waits.MousePosWndOffset(), (Point{0, 0}));
+
+  desktop.Window(w).rect = At(200, 100, 400, 300);
+  desktop.log.clear();
+  waits.SetOptions({.fixWindowRect = false, .showFocus = true});
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"a|T|C")), WaitResult::kGoOn);
+  EXPECT_THAT(desktop.log, IsEmpty());  // already in front, not moved
+  EXPECT_EQ(waits.MousePosWndOffset(), (Point{100, 0}));
+  EXPECT_EQ(waits.ApplyWindowOffset({150, 120}), (Point{250, 120}));
+
+  // The next focus action starts again from no offset.
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"a|gone|gone", {}, 0x10001)), WaitResult::kGoOn);
+  EXPECT_EQ(waits.MousePosWndOffset(), (Point{0, 0}));
+}
+
+TEST_F(WaitsTest, WindowTooLargeForEveryWorkAreaCannotBePlaced) {
+  desktop.AddWindow(u"T", u"C", At(200, 100, 400, 300));
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"a|T|C", At(0, 0, 2500, 300))),
+            WaitResult::kCannotPlace);
+}
+
+TEST_F(WaitsTest, MaximizeFlagMaximizesAndLeavesTheWindowMaximized) {
+  desktop.monitors = {{At(-1920, 0, 1920, 1080), At(-1920, 0, 1920, 1040), false},
+                      {At(0, 0, 1920, 1080), At(0, 0, 1920, 1040), true}};
+  // Recorded maximized on the primary; now on the left monitor.
+  const WindowHandle w = desktop.AddWindow(u"T", u"C", At(-1500, 100, 400, 300));
+  FocusWindowRequest request = Focus(u"a|T|C", At(-8, -8, 1936, 1056));
+  request.maximize = true;
+  EXPECT_EQ(waits.FocusWindowAction(request), WaitResult::kGoOn);
+  EXPECT_TRUE(desktop.Window(w).maximized);
+  EXPECT_EQ(desktop.Window(w).rect, At(-1928, -8, 1936, 1056));
+  EXPECT_EQ(waits.MousePosWndOffset(), (Point{-1920, 0}));
+  EXPECT_THAT(desktop.log, ElementsAre("foreground 'T'", "show 'T' 3"));
+}
+
+TEST_F(WaitsTest, MaximizeFlagOnTheRecordingMonitorLeavesNoOffset) {
+  const WindowHandle w = desktop.AddWindow(u"T", u"C", At(300, 300, 400, 300));
+  FocusWindowRequest request = Focus(u"a|T|C", At(-8, -8, 1936, 1056));
+  request.maximize = true;
+  EXPECT_EQ(waits.FocusWindowAction(request), WaitResult::kGoOn);
+  EXPECT_TRUE(desktop.Window(w).maximized);
+  EXPECT_EQ(waits.MousePosWndOffset(), (Point{0, 0}));
+  // Restored later, it returns to where it was before.
+  desktop.ShowWindow(w, ShowCommand::kShowNormal);
+  EXPECT_EQ(desktop.Window(w).rect, At(300, 300, 400, 300));
+}
+
+TEST_F(WaitsTest, WildcardTitleFindsTheFirstVisibleMatchingWindow) {
+  const WindowHandle hidden = desktop.AddWindow(u"My Editor", u"Notepad", At(0, 0, 10, 10));
+  desktop.Window(hidden).style = 0;
+  desktop.AddWindow(u"Editor", u"Notepad", At(0, 0, 10, 10));     // nothing before "editor"
+  desktop.AddWindow(u"Text Editor", u"Other", At(0, 0, 10, 10));  // other class
+  const WindowHandle match = desktop.AddWindow(u"Text EDITOR", u"notepad", At(0, 0, 10, 10));
+  desktop.AddWindow(u"Second Editor", u"Notepad", At(0, 0, 10, 10));
+  EXPECT_EQ(waits.FindTargetWindow(u"", u"*Editor", u"Notepad"), match);
+  EXPECT_EQ(waits.FindTargetWindow(u"", u"Text*", u"*"), desktop.windows[2].handle);
+}
+
+TEST_F(WaitsTest, ExactTitleFallsBackToTheClassAndSkipsHiddenWindows) {
+  const WindowHandle hidden = desktop.AddWindow(u"Doc - App", u"AppWnd", At(0, 0, 10, 10));
+  desktop.Window(hidden).style = 0;
+  const WindowHandle shown = desktop.AddWindow(u"Other - App", u"AppWnd", At(0, 0, 10, 10));
+  EXPECT_EQ(waits.FindTargetWindow(u"app.exe", u"Doc - App", u"AppWnd"), shown);
+  EXPECT_EQ(waits.FindTargetWindow(u"app.exe", u"Other - App", u""), shown);
+  EXPECT_EQ(waits.FindTargetWindow(u"app.exe", u"", u""), kNoWindow);
+  EXPECT_EQ(waits.FindTargetWindow(u"app.exe", u"Nope", u"NoClass"), kNoWindow);
+}
+
+TEST_F(WaitsTest, PixelAlreadyMatchingPassesWithoutBalloonOrIndicator) {
+  desktop.pixel = [](Point) { return Color{0x00FF8000}; };
+  EXPECT_EQ(waits.WaitForPixel({{10, 20}, 0x00FF8000, kDefaultTimeoutWord}), WaitResult::kGoOn);
+  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(clock.now, 1000u);
+}
+
+TEST_F(WaitsTest, PixelWaitEndsWhenTheColourArrivesAtTheShiftedPoint) {
+  // A focus action left the window 100 pixels right of its recorded place.
+  desktop.AddWindow(u"T", u"C", At(200, 100, 400, 300));
+  waits.SetOptions({.fixWindowRect = false, .showFocus = true});
+  waits.FocusWindowAction(Focus(u"a|T|C"));
+  host.log.clear();
+
+  Color colour = 0x000000FF;
+  std::vector<Point> reads;
+  desktop.pixel = [&](Point p) {
+    reads.push_back(p);
+    return colour;
+  };
+  clock.After(3000, [&] { colour = 0x0000FF00; });
+  const uint64_t start = clock.now;
+  EXPECT_EQ(waits.WaitForPixel({{150, 120}, 0x0000FF00, kDefaultTimeoutWord}), WaitResult::kGoOn);
+  EXPECT_GE(clock.now - start, 3000u);
+  EXPECT_LE(clock.now - start, 3002u);
+  EXPECT_EQ(reads.front(), (Point{250, 120}));
+  EXPECT_THAT(host.log,
+              ElementsAre("balloon pixel", "indicator 250,120", "hide indicator", "hide balloon"));
+  // It polls while it waits, but not without pause.
+  EXPECT_GT(reads.size(), 1000u);
+  EXPECT_LE(reads.size(), 3002u);
+}
+
+TEST_F(WaitsTest, PixelWaitTimesOutByMode) {
+  struct Case {
+    Point point;
+    int32_t colour;
+    int32_t word;
+    WaitResult result;
+    uint64_t waitedMs;
+  } cases[] = {
+      {{10, 10}, 0x123456, kDefaultTimeoutWord, WaitResult::kTimedOutStop, 120000},
+      {{10, 10}, 0x123456, 0x20046, WaitResult::kTimedOutRestart, 70000},
+      {{10, 10}, 0x123456, 0x10002, WaitResult::kGoOn, 2000},
+      // A negative colour never matches, not even a pixel that reads as all bits set.
+      {{10, 10}, -1, 0x30001, WaitResult::kTimedOutStop, 1000},
+      // Outside every monitor the pixel cannot be read.
+      {{5000, 10}, 0x000000, 0x30001, WaitResult::kTimedOutStop, 1000},
+  };
+  desktop.pixel = [](Point) { return Color{0xFFFFFFFF}; };
+  for (const Case& c : cases) {
+    host.log.clear();
+    const uint64_t start = clock.now;
+    EXPECT_EQ(waits.WaitForPixel({c.point, c.colour, c.word}), c.result);
+    EXPECT_GE(clock.now - start, c.waitedMs);
+    EXPECT_LE(clock.now - start, c.waitedMs + 2);
+    EXPECT_EQ(host.log.back(), "hide balloon");
+  }
+}
+
+TEST_F(WaitsTest, PausedPixelWaitEndsAndKeepsTheBalloon) {
+  clock.After(500, [&] { host.paused = true; });
+  EXPECT_EQ(waits.WaitForPixel({{10, 10}, 0x123456, 0}), WaitResult::kGoOn);
+  EXPECT_THAT(host.log, ElementsAre("balloon pixel", "indicator 10,10", "hide indicator"));
+}
+
+TEST(PlaybackWait, SleepsInMillisecondStepsUntilTimeIsUpOrTheRunStops) {
+  FakeClock clock;
+  FakeHost host;
+  std::vector<uint64_t> steps;
+  EXPECT_EQ(PlaybackWait(clock, host, 5, [&](uint64_t e) { steps.push_back(e); }), 5u);
+  EXPECT_THAT(steps, ElementsAre(0, 1, 2, 3, 4));
+  EXPECT_EQ(clock.messagePumps, 5u);
+
+  clock.After(20, [&] { host.paused = true; });
+  EXPECT_EQ(PlaybackWait(clock, host, 10'000), 20u);
+  EXPECT_EQ(PlaybackWait(clock, host, 10'000), 0u);
+}
+
+TEST(MoveToActionPoint, AppliesTheWindowOffsetAbsolutelyOrRelatively) {
+  FakeDesktop desktop;
+  desktop.monitors = {{At(-1920, 0, 1920, 1080), At(-1920, 0, 1920, 1040), false},
+                      {At(0, 0, 1920, 1080), At(0, 0, 1920, 1040), true}};
+  testing::RecordingInputSink sink;
+  KeyBd keys(sink, desktop);
+  Point last{-1920, 0};
+  EXPECT_TRUE(MoveToActionPoint(keys, desktop, {1819, 1079}, {100, 0}, false, last));
+  EXPECT_TRUE(MoveToActionPoint(keys, desktop, {-1900, 10}, {100, 0}, true, last));
+  EXPECT_TRUE(MoveToActionPoint(keys, desktop, {-1800, 5}, {100, 0}, true, last));
+  EXPECT_EQ(last, (Point{-1700, 5}));
+  EXPECT_THAT(sink.log, ElementsAre("mouse flags=0xC001 data=0 dx=65519 dy=65476 play",
+                                    "mouse flags=0x0001 data=0 dx=120 dy=10 play",
+                                    "mouse flags=0x0001 data=0 dx=100 dy=-5 play"));
+}
+
+}  // namespace
+}  // namespace tv
