@@ -52,7 +52,7 @@ int KeyBd::SendKeys(std::span<const uint16_t> codes, bool press, uint32_t marker
     } else {
       KeyboardInput input;
       input.vk = code;
-      input.scan = static_cast<uint16_t>(desktop_.MapVirtualKey(code, KeyMapType::kVkToVsc));
+      input.scan = static_cast<uint16_t>(desktop_.MapKeyCode(code, KeyMapType::kVkToVsc));
       input.flags = (press ? 0 : key_flags::kKeyUp) | (extended ? key_flags::kExtendedKey : 0);
       input.extraInfo = marker;
       ok = SendKeyboard(input);
@@ -69,7 +69,7 @@ bool KeyBd::SendKey(uint16_t vkCode, uint16_t scan, bool press, uint32_t marker)
   else if (vkCode != 0)
     input.vk = vkCode;
   else
-    input.vk = static_cast<uint16_t>(desktop_.MapVirtualKey(scan, KeyMapType::kVscToVk));
+    input.vk = static_cast<uint16_t>(desktop_.MapKeyCode(scan, KeyMapType::kVscToVk));
   input.scan = scan;
   input.flags =
       (IsExtendedKey(input.vk) ? key_flags::kExtendedKey : 0) | (press ? 0 : key_flags::kKeyUp);
@@ -104,7 +104,7 @@ void KeyBd::TypeChars(std::u16string_view text, uint32_t marker) {
   const KeyboardLayout layout =
       desktop_.KeyboardLayoutOfThread(desktop_.WindowThreadId(desktop_.ForegroundWindow()));
   for (char16_t c : text) {
-    const int16_t r = desktop_.VkKeyScan(c, layout);
+    const int16_t r = desktop_.KeyForChar(c, layout);
     const uint16_t code =
         r < 0 ? static_cast<uint16_t>(desktop_.UpperChar(c)) : static_cast<uint16_t>(r & 0xFF);
     SendKeys({code}, true, marker, false);

@@ -121,10 +121,11 @@ class Desktop {
   virtual std::u16string WindowExeName(WindowHandle window) = 0;
 
   // --- Keyboard
-  virtual uint32_t MapVirtualKey(uint32_t code, KeyMapType type) = 0;
+  // MapVirtualKey.
+  virtual uint32_t MapKeyCode(uint32_t code, KeyMapType type) = 0;
   virtual KeyboardLayout KeyboardLayoutOfThread(uint32_t threadId) = 0;
   // VkKeyScanEx: low byte the virtual key, high byte the shift state; -1 when no key types it.
-  virtual int16_t VkKeyScan(char16_t c, KeyboardLayout layout) = 0;
+  virtual int16_t KeyForChar(char16_t c, KeyboardLayout layout) = 0;
   // GetKeyState of the calling thread: negative while the key is down, bit 0 the toggle.
   virtual int16_t KeyState(uint16_t vk) = 0;
   // The character upper-cased as the system does it (CharUpperBuff of one code unit).

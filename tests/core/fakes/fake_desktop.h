@@ -212,7 +212,7 @@ class FakeDesktop : public Desktop {
   uint32_t WindowThreadId(WindowHandle h) override { return Find(h) ? Find(h)->threadId : 0; }
   std::u16string WindowExeName(WindowHandle h) override { return Find(h) ? Find(h)->exe : u""; }
 
-  uint32_t MapVirtualKey(uint32_t code, KeyMapType type) override {
+  uint32_t MapKeyCode(uint32_t code, KeyMapType type) override {
     if (type == KeyMapType::kVkToVsc) {
       auto it = vkToScan.find(code);
       return it == vkToScan.end() ? 0 : it->second;
@@ -227,7 +227,7 @@ class FakeDesktop : public Desktop {
     auto it = layoutOfThread.find(threadId);
     return it == layoutOfThread.end() ? layout : it->second;
   }
-  int16_t VkKeyScan(char16_t c, KeyboardLayout l) override {
+  int16_t KeyForChar(char16_t c, KeyboardLayout l) override {
     if (l != layout) return -1;
     auto it = vkScanOf.find(c);
     return it == vkScanOf.end() ? int16_t{-1} : it->second;
