@@ -3,6 +3,8 @@
 // fDelay: low 16 bits the timeout in seconds, high 16 bits what to do when it runs out.
 #include <cstdint>
 
+#include "macro/macro_action.h"
+
 namespace tv {
 
 enum class WaitResult : uint8_t {
@@ -13,12 +15,10 @@ enum class WaitResult : uint8_t {
   kTimedOutRestart = 5,  // timeout with mode restart: the pass starts again
 };
 
-enum class TimeoutMode : uint16_t { kContinue = 1, kRestart = 2, kStop = 3 };
-
 struct Timeout {
   bool applies = false;  // false: wait without limit
   uint32_t ms = 0;
-  TimeoutMode mode = TimeoutMode::kContinue;
+  TimeoutMode mode = tmContinue;  // what happens when it runs out
 
   static constexpr Timeout FromWord(int32_t word) {
     const uint32_t bits = static_cast<uint32_t>(word);
@@ -28,20 +28,16 @@ struct Timeout {
     // A timeout of 0 seconds means no limit, whatever mode the high word names.
     t.applies = word > 0 && seconds > 0;
     t.ms = seconds * 1000;
-    t.mode = modeBits == 2   ? TimeoutMode::kRestart
-             : modeBits == 3 ? TimeoutMode::kStop
-                             : TimeoutMode::kContinue;
+    // Any mode but restart and stop continues.
+    t.mode = modeBits == 2 ? tmRestart : modeBits == 3 ? tmStop : tmContinue;
     return t;
   }
   constexpr bool Expired(uint64_t elapsedMs) const { return applies && elapsedMs >= ms; }
   constexpr WaitResult ResultWhenExpired() const {
-    return mode == TimeoutMode::kRestart ? WaitResult::kTimedOutRestart
-           : mode == TimeoutMode::kStop  ? WaitResult::kTimedOutStop
-                                         : WaitResult::kGoOn;
+    return mode == tmRestart ? WaitResult::kTimedOutRestart
+           : mode == tmStop  ? WaitResult::kTimedOutStop
+                             : WaitResult::kGoOn;
   }
 };
-
-// The timeout word a fresh focus-window or pixel action gets: 120 seconds, mode stop.
-inline constexpr int32_t kDefaultTimeoutWord = 0x30078;
 
 }  // namespace tv

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "macro/macro_action.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/geometry.h"
@@ -34,6 +35,11 @@ struct FocusWindowRequest {
   Rect recorded;            // the window's place and size when it was recorded
   bool maximize = false;    // show it maximized
   int32_t timeoutWord = 0;  // low word seconds, high word mode
+
+  static FocusWindowRequest FromAction(const TMacroAction& a) {
+    return {a.fText, Rect::FromOriginSize({a.fParam1, a.fParam2}, {a.fParam3, a.fParam4}),
+            a.fCount == 2, a.fDelay};
+  }
 };
 
 // A pixel-wait action's data.
@@ -41,6 +47,10 @@ struct PixelWaitRequest {
   Point point;         // screen pixel as recorded, before the window offset
   int32_t colour = 0;  // COLORREF; a negative value never matches
   int32_t timeoutWord = 0;
+
+  static PixelWaitRequest FromAction(const TMacroAction& a) {
+    return {{a.fParam1, a.fParam2}, a.fParam3, a.fDelay};
+  }
 };
 
 struct WaitOptions {
@@ -57,7 +67,13 @@ class PlaybackWaits {
   const WaitOptions& Options() const { return options_; }
 
   WaitResult FocusWindowAction(const FocusWindowRequest& request);
+  WaitResult FocusWindowAction(const TMacroAction& action) {
+    return FocusWindowAction(FocusWindowRequest::FromAction(action));
+  }
   WaitResult WaitForPixel(const PixelWaitRequest& request);
+  WaitResult WaitForPixel(const TMacroAction& action) {
+    return WaitForPixel(PixelWaitRequest::FromAction(action));
+  }
 
   // The first visible top-level window that matches the title and class; the executable is
   // not part of the search. Titles beginning or ending with "*" are patterns.

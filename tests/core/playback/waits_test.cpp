@@ -300,6 +300,33 @@ TEST_F(WaitsTest, PausedPixelWaitEndsAndKeepsTheBalloon) {
   EXPECT_THAT(host.log, ElementsAre("balloon pixel", "indicator 10,10", "hide indicator"));
 }
 
+TEST_F(WaitsTest, NewActionsOfTheMacroModelGiveUpAfterTwoMinutesWithStop) {
+  TMacroAction pixel(atWaitPixel);
+  pixel.fParam1 = 10;
+  pixel.fParam2 = 20;
+  pixel.fParam3 = 0x00ABCDEF;
+  uint64_t start = clock.now;
+  EXPECT_EQ(waits.WaitForPixel(pixel), WaitResult::kTimedOutStop);
+  EXPECT_GE(clock.now - start, 120000u);
+  EXPECT_LE(clock.now - start, 120002u);
+
+  const WindowHandle w = desktop.AddWindow(u"T", u"C", At(200, 100, 400, 300));
+  TMacroAction focus(atFocusWindow);
+  focus.fText = u"a.exe|T|C";
+  focus.fParam1 = 100;
+  focus.fParam2 = 100;
+  focus.fParam3 = 400;
+  focus.fParam4 = 300;
+  focus.fCount = 2;
+  EXPECT_EQ(waits.FocusWindowAction(focus), WaitResult::kGoOn);
+  EXPECT_TRUE(desktop.Window(w).maximized);
+
+  focus.fText = u"a.exe|Never|Never";
+  start = clock.now;
+  EXPECT_EQ(waits.FocusWindowAction(focus), WaitResult::kTimedOutStop);
+  EXPECT_GE(clock.now - start, 120000u);
+}
+
 TEST(PlaybackWait, SleepsInMillisecondStepsUntilTimeIsUpOrTheRunStops) {
   FakeClock clock;
   FakeHost host;
