@@ -40,6 +40,17 @@ bool KeyBd::IsExtendedKey(uint16_t code) {
 }
 
 int KeyBd::SendKeys(std::span<const uint16_t> codes, bool press, uint32_t marker, bool extended) {
+  return SendCodes(codes, press, marker, extended, std::nullopt);
+}
+
+int KeyBd::SendKeysAt(std::span<const uint16_t> codes, bool press, uint32_t marker, bool extended,
+                      Point screen) {
+  return SendCodes(codes, press, marker, extended, screen);
+}
+
+int KeyBd::SendCodes(std::span<const uint16_t> codes, bool press, uint32_t marker, bool extended,
+                     const std::optional<Point>& screen) {
+  const Rect desk = screen ? desktop_.VirtualScreen() : Rect{};
   int accepted = 0;
   for (uint16_t code : codes) {
     bool ok;
@@ -48,6 +59,11 @@ int KeyBd::SendKeys(std::span<const uint16_t> codes, bool press, uint32_t marker
       input.flags = press ? button->down : button->up;
       input.mouseData = button->mouseData;
       input.extraInfo = marker;
+      if (screen) {
+        input.flags |= mouse_flags::kMove | mouse_flags::kVirtualDesk | mouse_flags::kAbsolute;
+        input.dx = AbsoluteCoordinate(int64_t{screen->x} - desk.left, desk.Width());
+        input.dy = AbsoluteCoordinate(int64_t{screen->y} - desk.top, desk.Height());
+      }
       ok = SendMouse(input);
     } else {
       KeyboardInput input;

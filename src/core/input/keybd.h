@@ -4,6 +4,7 @@
 // marker in dwExtraInfo, so that the hook library can tell our own input from the user's.
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -33,6 +34,18 @@ class KeyBd {
   int SendKeys(std::initializer_list<uint16_t> codes, bool press, uint32_t marker, bool extended) {
     return SendKeys(std::span<const uint16_t>(codes.begin(), codes.size()), press, marker,
                     extended);
+  }
+
+  // As SendKeys, but each mouse-button event also carries the absolute position `screen`
+  // (move and button in one event, over the virtual desktop), so the button lands on that
+  // pixel even when the pointer is moved between the move to it and the button: by the user,
+  // or under Wine by the window system replaying earlier pointer warps late.
+  int SendKeysAt(std::span<const uint16_t> codes, bool press, uint32_t marker, bool extended,
+                 Point screen);
+  int SendKeysAt(std::initializer_list<uint16_t> codes, bool press, uint32_t marker, bool extended,
+                 Point screen) {
+    return SendKeysAt(std::span<const uint16_t>(codes.begin(), codes.size()), press, marker,
+                      extended, screen);
   }
 
   // One key event as recorded: virtual key and scan code (either may be 0).
@@ -79,6 +92,8 @@ class KeyBd {
   bool SendMouse(const MouseInput& input) { return sink_.Send(input); }
   bool SendKeyboard(const KeyboardInput& input) { return sink_.Send(input); }
   bool MoveRelative(int32_t dx, int32_t dy, uint32_t marker);
+  int SendCodes(std::span<const uint16_t> codes, bool press, uint32_t marker, bool extended,
+                const std::optional<Point>& screen);
 
   InputSink& sink_;
   Desktop& desktop_;

@@ -16,4 +16,10 @@ bool MoveToActionPoint(KeyBd& keys, Desktop& desktop, Point point, Point windowO
   return keys.MoveMouse(target.x, target.y, false, -desk.left, -desk.top, kPlaybackMarker);
 }
 
+bool SendActionButton(KeyBd& keys, uint16_t code, bool press, Point point, Point windowOffset,
+                      bool relativeMouseMove) {
+  if (relativeMouseMove) return keys.SendKeys({code}, press, kPlaybackMarker, false) == 1;
+  return keys.SendKeysAt({code}, press, kPlaybackMarker, false, point + windowOffset) == 1;
+}
+
 }  // namespace tv

@@ -12,4 +12,11 @@ namespace tv {
 bool MoveToActionPoint(KeyBd& keys, Desktop& desktop, Point point, Point windowOffset,
                        bool relativeMouseMove, Point& lastRelativePos);
 
+// Presses or releases the mouse button `code` of a button or click action after
+// MoveToActionPoint. In absolute mode the button event carries the point too, so the button
+// lands there even if the pointer was moved in between; in relative mode it goes where the
+// pointer is. True when the event was accepted.
+bool SendActionButton(KeyBd& keys, uint16_t code, bool press, Point point, Point windowOffset,
+                      bool relativeMouseMove);
+
 }  // namespace tv

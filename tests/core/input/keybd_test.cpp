@@ -60,6 +60,17 @@ TEST_F(KeyBdTest, SendKeysCountsOnlyAcceptedEvents) {
   EXPECT_EQ(sink.records.size(), 3u);
 }
 
+TEST_F(KeyBdTest, SendKeysAtPutsThePositionIntoButtonEventsOnly) {
+  desktop.monitors = {{{-1920, 0, 0, 1080}, {-1920, 0, 0, 1040}, false},
+                      {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}};
+  EXPECT_EQ(keys.SendKeysAt({1, 6, 0x41}, true, kPlaybackMarker, false, {1919, 1079}), 3);
+  EXPECT_EQ(keys.SendKeysAt({1}, false, kPlaybackMarker, false, {-1920, 0}), 1);
+  EXPECT_THAT(sink.log, ElementsAre("mouse flags=0xC003 data=0 dx=65519 dy=65476 play",
+                                    "mouse flags=0xC081 data=2 dx=65519 dy=65476 play",
+                                    "key vk=0x41 scan=0x1E flags=0x0 play",
+                                    "mouse flags=0xC005 data=0 dx=0 dy=0 play"));
+}
+
 TEST_F(KeyBdTest, SendKeyChoosesTheVirtualKeyAndTheExtendedFlag) {
   struct Case {
     uint16_t vk, scan;

@@ -340,7 +340,7 @@ TEST(PlaybackWait, SleepsInMillisecondStepsUntilTimeIsUpOrTheRunStops) {
   EXPECT_EQ(PlaybackWait(clock, host, 10'000), 0u);
 }
 
-TEST(MoveToActionPoint, AppliesTheWindowOffsetAbsolutelyOrRelatively) {
+TEST(ActionPoint, MovesAndButtonsApplyTheWindowOffsetAbsolutelyOrRelatively) {
   FakeDesktop desktop;
   desktop.monitors = {{At(-1920, 0, 1920, 1080), At(-1920, 0, 1920, 1040), false},
                       {At(0, 0, 1920, 1080), At(0, 0, 1920, 1040), true}};
@@ -351,9 +351,13 @@ TEST(MoveToActionPoint, AppliesTheWindowOffsetAbsolutelyOrRelatively) {
   EXPECT_TRUE(MoveToActionPoint(keys, desktop, {-1900, 10}, {100, 0}, true, last));
   EXPECT_TRUE(MoveToActionPoint(keys, desktop, {-1800, 5}, {100, 0}, true, last));
   EXPECT_EQ(last, (Point{-1700, 5}));
+  EXPECT_TRUE(SendActionButton(keys, 1, true, {1819, 1079}, {100, 0}, false));
+  EXPECT_TRUE(SendActionButton(keys, 1, false, {1819, 1079}, {100, 0}, true));
   EXPECT_THAT(sink.log, ElementsAre("mouse flags=0xC001 data=0 dx=65519 dy=65476 play",
                                     "mouse flags=0x0001 data=0 dx=120 dy=10 play",
-                                    "mouse flags=0x0001 data=0 dx=100 dy=-5 play"));
+                                    "mouse flags=0x0001 data=0 dx=100 dy=-5 play",
+                                    "mouse flags=0xC003 data=0 dx=65519 dy=65476 play",
+                                    "mouse flags=0x0004 data=0 dx=0 dy=0 play"));
 }
 
 }  // namespace
