@@ -73,13 +73,9 @@ TEST_F(CrossProcessTest, ADragCutShortIsReleasedWhereThePointerIsWithTheReleaseM
   keys.SendKeysAt({1}, true, kPlaybackMarker, false, {300, 200});
   held.Note(1, true);
   keys.MoveMouseTo({420, 260}, kPlaybackMarker);
-  // Once the target has seen the pointer arrive, no earlier pointer position can come back
-  // under Wine, and the release goes where the pointer is.
-  ASSERT_TRUE(target.Log().WaitFor([](const LogEvent& e) {
-    return e.type == "move" && e.Int("x") == 420 && e.Int("y") == 260;
-  }));
-  // The run stops here, before the recorded release.
-  EXPECT_EQ(held.ReleaseAll(keys), 1);
+  // The run stops here, before the recorded release; the button goes up where playback last
+  // put the pointer.
+  EXPECT_EQ(held.ReleaseAll(keys, Point{420, 260}), 1);
   const auto ups = WaitForEvents("up", 1);
   ASSERT_EQ(ups.size(), 1u);
   EXPECT_EQ(ups[0].Str("button"), "left");

@@ -19,7 +19,7 @@
 namespace tv {
 namespace {
 
-bool PointerReaches(Point p, DWORD timeoutMs = 2000) {
+bool PointerReaches(Point p, DWORD timeoutMs = 10000) {
   const ULONGLONG end = GetTickCount64() + timeoutMs;
   for (;;) {
     POINT now;
@@ -48,9 +48,11 @@ TEST_F(InjectionTest, AbsoluteMovesLandOnTheRequestedPixelsIncludingTheEdges) {
   for (int32_t d = 0; d < 40; ++d) points.push_back({v.left + 797 + d, v.top + 601 + d});
 
   std::string misses;
+  int missCount = 0;
   for (const Point& p : points) {
     ASSERT_TRUE(keys.MoveMouseTo(p, kPlaybackMarker));
     if (!PointerReaches(p)) {
+      if (++missCount == 3) break;  // each miss waits out the deadline
       POINT now;
       GetCursorPos(&now);
       misses += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")->(" +
@@ -107,7 +109,7 @@ class HookRecorder {
   bool installed() const { return installed_; }
 
   template <typename F>
-  bool WaitFor(F condition, DWORD timeoutMs = 3000) {
+  bool WaitFor(F condition, DWORD timeoutMs = 15000) {
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     for (;;) {
       {

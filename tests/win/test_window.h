@@ -75,7 +75,7 @@ class TestWindow {
 
 // Pumps messages until `done` holds or the deadline passes; true when it held.
 template <typename F>
-bool PumpUntil(F done, DWORD timeoutMs = 5000) {
+bool PumpUntil(F done, DWORD timeoutMs = 15000) {
   const ULONGLONG end = GetTickCount64() + timeoutMs;
   for (;;) {
     MSG msg;

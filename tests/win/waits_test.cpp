@@ -104,6 +104,21 @@ TEST_F(WaitsOnWindowsTest, FocusWindowMaximizesWhenAsked) {
   EXPECT_TRUE(IsZoomed(target.hwnd()));
 }
 
+TEST_F(WaitsOnWindowsTest, FocusWindowRestoresAMinimizedWindowToItsPlace) {
+  testing::TestWindow target(L"TvMinTarget", L"Minimized target", {300, 300, 700, 600},
+                             RGB(90, 90, 90));
+  ShowWindow(target.hwnd(), SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(target.hwnd()));
+  FocusWindowRequest request{u"win_tests.exe|Minimized target|TvMinTarget",
+                             Rect::FromOriginSize({250, 150}, {400, 300}), false, 0x3000A};
+  EXPECT_EQ(waits.FocusWindowAction(request), WaitResult::kGoOn);
+  EXPECT_FALSE(IsIconic(target.hwnd()));
+  const RECT r = RectOf(target.hwnd());
+  EXPECT_EQ(r.left, 250);
+  EXPECT_EQ(r.top, 150);
+  EXPECT_EQ(r.right - r.left, 400);
+}
+
 TEST_F(WaitsOnWindowsTest, PixelWaitEndsWhenTheWindowTurnsTheAwaitedColour) {
   const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0);
   testing::TestWindow window(L"TvPixelTarget", L"Pixel target", {200, 200, 600, 500}, red,

@@ -4,6 +4,7 @@
 // drag cut short does not leave a button down.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "input/keybd.h"
 
@@ -22,10 +23,10 @@ class HeldInput {
   // 0x80 for every held code, as a Windows key-state array.
   const std::array<uint8_t, 256>& KeyboardState() const { return state_; }
 
-  // Releases every held code in code order with the release marker (buttons as button-up
-  // events where the pointer is, keys without the extended flag) and forgets them. Returns how
-  // many releases were sent.
-  int ReleaseAll(KeyBd& keys);
+  // Releases every held code in code order with the release marker (keys without the extended
+  // flag) and forgets them. Buttons go up at `pointer` when given (the point playback last
+  // moved the pointer to), else where the pointer is. Returns how many releases were sent.
+  int ReleaseAll(KeyBd& keys, std::optional<Point> pointer = std::nullopt);
 
  private:
   static constexpr uint8_t kHeld = 0x80;

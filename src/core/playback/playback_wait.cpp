@@ -7,7 +7,7 @@ uint64_t PlaybackWait(Clock& clock, const RunState& run, uint32_t ms,
   const uint64_t start = clock.NowMs();
   uint64_t elapsed = 0;
   while (elapsed < ms && run.Running()) {
-    clock.ProcessMessages();
+    if (!clock.ProcessMessages()) break;  // the program is closing
     clock.Sleep(1);
     if (onStep) onStep(elapsed);
     elapsed = clock.NowMs() - start;

@@ -9,9 +9,9 @@
 
 namespace tv {
 
-// Waits `ms` milliseconds while the run goes on. `onStep`, when given, runs after every sleep
-// with the time that had elapsed before it (the countdown balloon hangs on it). Returns the time
-// elapsed.
+// Waits `ms` milliseconds while the run goes on (and the program is not closing). `onStep`, when
+// given, runs after every sleep with the time that had elapsed before it (the countdown balloon
+// hangs on it). Returns the time elapsed.
 uint64_t PlaybackWait(Clock& clock, const RunState& run, uint32_t ms,
                       const std::function<void(uint64_t elapsedMs)>& onStep = {});
 

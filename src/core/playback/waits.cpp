@@ -53,6 +53,9 @@ WaitResult PlaybackWaits::FocusWindowAction(const FocusWindowRequest& request) {
       if (!host_.IsPaused()) host_.HideBalloon();
       if (!host_.Running()) return WaitResult::kGoOn;
       PlaybackWait(clock_, host_, kFocusSettleMs);
+      // A minimized window would stay an icon when activated, and the clicks meant for it
+      // would land on whatever lies below.
+      if (desktop_.IsMinimized(w)) desktop_.ShowWindow(w, ShowCommand::kRestore);
       if (desktop_.IsWindowVisible(w) && desktop_.IsWindowEnabled(w) &&
           desktop_.ForegroundWindow() != w && !(desktop_.WindowStyle(w) & kStylePopup))
         desktop_.SetForegroundWindow(w);
@@ -60,7 +63,10 @@ WaitResult PlaybackWaits::FocusWindowAction(const FocusWindowRequest& request) {
     }
     if (timeout.Expired(clock_.NowMs() - start)) return timeout.ResultWhenExpired();
     clock_.Sleep(kWindowPollMs);
-    clock_.ProcessMessages();
+    if (!clock_.ProcessMessages()) {  // the program is closing: end the wait as Stop does
+      host_.HideBalloon();
+      return WaitResult::kGoOn;
+    }
     w = FindTargetWindow(parts->exe, parts->title, parts->className);
   }
 }
@@ -122,7 +128,7 @@ WaitResult PlaybackWaits::WaitForPixel(const PixelWaitRequest& request) {
       result = timeout.ResultWhenExpired();
       break;
     }
-    clock_.ProcessMessages();
+    if (!clock_.ProcessMessages()) break;  // the program is closing
     // Reading the screen again at once would keep a processor core busy for the whole wait.
     clock_.Sleep(kPixelPollMs);
   }

@@ -37,6 +37,18 @@ TEST(HeldInput, ReleasesHeldButtonsAndKeysWithTheReleaseMarkerOnce) {
   EXPECT_TRUE(sink.log.empty());
 }
 
+TEST(HeldInput, ButtonsGoUpAtTheGivenPointKeysAsUsual) {
+  testing::FakeDesktop desktop;
+  testing::RecordingInputSink sink;
+  KeyBd keys(sink, desktop);
+  HeldInput held;
+  held.Note(1, true);
+  held.Note(0x41, true);
+  held.ReleaseAll(keys, Point{960, 540});
+  EXPECT_THAT(sink.log, ElementsAre("mouse flags=0xC005 data=0 dx=32768 dy=32768 release",
+                                    "key vk=0x41 scan=0x1E flags=0x2 release"));
+}
+
 TEST(HeldInput, ExtraButtonsAreReleasedWithTheirButtonNumbers) {
   testing::FakeDesktop desktop;
   testing::RecordingInputSink sink;

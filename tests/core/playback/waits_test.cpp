@@ -125,6 +125,16 @@ TEST_F(WaitsTest, PauseEndsTheWaitAndKeepsTheBalloon) {
   EXPECT_THAT(host.log, ElementsAre("balloon window Never"));
 }
 
+TEST_F(WaitsTest, WaitsEndWhenTheProgramIsAskedToQuit) {
+  clock.After(700, [&] { clock.quitRequested = true; });
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"x.exe|Never|NoSuchClass", {}, 0)), WaitResult::kGoOn);
+  EXPECT_EQ(waits.WaitForPixel({{1, 1}, 0x123456, 0}), WaitResult::kGoOn);
+  EXPECT_EQ(PlaybackWait(clock, host, 10'000), 0u);
+  EXPECT_THAT(host.log, ElementsAre("balloon window Never", "hide balloon", "balloon pixel",
+                                    "indicator 1,1", "hide indicator", "hide balloon"));
+  EXPECT_LT(clock.now, 1000u + 800u);
+}
+
 TEST_F(WaitsTest, StopDuringTheSettlingPauseStillPlacesTheWindow) {
   const WindowHandle w = desktop.AddWindow(u"Report", u"ReportWnd", At(200, 100, 400, 300));
   clock.After(100, [&] { host.playing = false; });
@@ -152,6 +162,16 @@ TEST_F(WaitsTest, WindowIsNotBroughtToTheFrontWhenDisabledPopupOrAlreadyInFront)
   desktop.foreground = w;
   waits.FocusWindowAction(Focus(u"a|T|C"));
   EXPECT_TRUE(desktop.log.empty());
+}
+
+TEST_F(WaitsTest, MinimizedWindowIsRestoredBeforeItComesToTheFront) {
+  const WindowHandle w = desktop.AddWindow(u"T", u"C", At(100, 100, 400, 300));
+  desktop.Window(w).minimized = true;
+  desktop.Window(w).rect = At(-32000, -32000, 160, 28);
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"a|T|C")), WaitResult::kGoOn);
+  EXPECT_FALSE(desktop.Window(w).minimized);
+  EXPECT_EQ(desktop.Window(w).rect, At(100, 100, 400, 300));
+  EXPECT_THAT(desktop.log, ElementsAre("show 'T' 9", "foreground 'T'"));
 }
 
 TEST_F(WaitsTest, RefusedForegroundStillPlacesTheWindow) {
