@@ -3,6 +3,7 @@
 // blocking holds back the user's keys and buttons from a window of a third process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "app/messages.h"
@@ -78,12 +79,19 @@ class HookLibrary : public ::testing::Test {
   }
 
   // The hook messages received so far, with repeated moves to the same point folded (the X
-  // server may echo a pointer warp).
-  std::vector<HookMessage> Received() {
+  // server may echo a pointer warp). With `driven`, moves to any other point are left out: the
+  // window system moves the pointer now and then on its own (a window appearing under the X
+  // pointer), and such moves are real, unmarked input that the library rightly reports.
+  std::vector<HookMessage> Received(const std::vector<POINT>& driven = {}) {
     PumpMessages();
     std::vector<HookMessage> out;
     for (const auto& m : received) {
       if (m.msg == tv::WM_HOOKOTHER) continue;
+      if (m.msg == tv::WM_HOOKMOVE && !driven.empty() &&
+          std::none_of(driven.begin(), driven.end(),
+                       [&](POINT p) { return p.x == m.wParam && p.y == m.lParam; })) {
+        continue;
+      }
       if (m.msg == tv::WM_HOOKMOVE && !out.empty() && out.back() == m) continue;
       out.push_back(m);
     }
@@ -153,7 +161,7 @@ TEST_F(HookLibrary, ReportsTheUsersMovesButtonsAndWheel) {
       Button(VK_LBUTTON, false),
       Move(7, 8),
   };
-  EXPECT_EQ(Received(), expected);
+  EXPECT_EQ(Received({{123, 45}, {0, 0}, {7, 8}}), expected);
 }
 
 TEST_F(HookLibrary, IgnoresInputThatCarriesOurMarkers) {
@@ -167,7 +175,8 @@ TEST_F(HookLibrary, IgnoresInputThatCarriesOurMarkers) {
       Button(VK_MBUTTON, false),  // another program's extra info
       Move(5, 6),
   };
-  EXPECT_EQ(Received(), expected);
+  // The marked moves' points count as driven: an unmarked echo of them would be a fault.
+  EXPECT_EQ(Received({{300, 300}, {310, 310}, {5, 6}}), expected);
 }
 
 TEST_F(HookLibrary, BlockingKeysHoldsBackOnlyTheUsersKeys) {
@@ -213,6 +222,8 @@ TEST_F(HookLibrary, RemoveHookWorksAtAnyTime) {
   ASSERT_GT(SetHook(sink.Hwnd()), 0);
   ASSERT_EQ(DoBlockKeys(1), 1);
   std::thread([&] { RemoveHook(); }).join();
+  PumpMessages();
+  received.clear();  // whatever the window system did before RemoveHook
 
   Drive(L"move 50 60 key 0x45");
   DoBlockKeys(0);
@@ -220,7 +231,7 @@ TEST_F(HookLibrary, RemoveHookWorksAtAnyTime) {
   ASSERT_TRUE(TargetLogged("keyup vk=0x46"));
   EXPECT_TRUE(TargetHas("move x=50 y=60"));
   EXPECT_FALSE(TargetHas("keydown vk=0x45")) << "removing the hook does not end blocking";
-  EXPECT_TRUE(Received().empty()) << "nothing is reported after RemoveHook";
+  EXPECT_EQ(Received(), std::vector<HookMessage>{}) << "nothing is reported after RemoveHook";
 
   // And reporting comes back with the next SetHook.
   ASSERT_GT(SetHook(sink.Hwnd()), 0);

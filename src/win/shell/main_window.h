@@ -34,7 +34,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   const TextSource& Texts() const { return *texts_; }
 
   // The input hook (by id): on when recording or watching playback, off afterwards. When the
-  // hook cannot be set, HookOn reports it (UI text 46) and ends the program.
+  // hook cannot be set, HookOn reports it (UI text 46, not with -silent), posts WM_QUIT with exit
+  // code 1 and returns false: the caller abandons what it was starting, and a nested message
+  // loop must hand WM_QUIT on so that the program ends.
   bool HookOn();
   void HookOff();
   bool HookIsOn() const { return fHookId > 0; }
