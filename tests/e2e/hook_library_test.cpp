@@ -234,8 +234,10 @@ TEST_F(HookLibrary, RemoveHookWorksAtAnyTime) {
   EXPECT_EQ(Received(), std::vector<HookMessage>{}) << "nothing is reported after RemoveHook";
 
   // And reporting comes back with the next SetHook.
+  // (The driver reads this step from a script, as longer scenarios do.)
   ASSERT_GT(SetHook(sink.Hwnd()), 0);
-  Drive(L"move 70 80");
+  ASSERT_TRUE(folder.Write(L"again.txt", "# after SetHook\r\nmove 70\t80 # back on\n"));
+  EXPECT_EQ(RunHelper(L"tvdriver.exe", {L"--script", folder.File(L"again.txt")}), 0u);
   EXPECT_TRUE(WaitForMessage(Move(70, 80)));
 }
 
