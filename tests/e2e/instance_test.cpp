@@ -133,6 +133,23 @@ TEST(SecondStartWithoutWindow, EndsSilently) {
   EXPECT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr);
 }
 
+TEST(FirstInstance, StartsMinimizedAndAForwardedFileShowsTheWindow) {
+  ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+  Tavolix app;
+  ASSERT_TRUE(app.Start({L"-minimized"}));
+  HWND main = app.WaitForWindow(L"TtvMain", false);
+  ASSERT_NE(main, nullptr);
+  EXPECT_FALSE(IsWindowVisible(main)) << "-minimized: not shown at start";
+
+  Tavolix second;
+  ASSERT_TRUE(second.Start({L"-load=C:\\nothing here.tvx"}));
+  EXPECT_EQ(second.WaitExit(), 0u);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main) != FALSE; }))
+      << "a forwarded file shows a window that was never shown";
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.WaitExit(), 0u);
+}
+
 // The real program answers other processes.
 class RunningProgram : public ::testing::Test {
  protected:
