@@ -8,13 +8,15 @@ mkdir -p "$OUT"
 source "$ROOT/scripts/wine-env.sh"
 wine_session_start || exit 1
 
-shot() {  # shot NAME DPI [tavolix args...]
+shot() {  # [SHOT_LOCALE=ll_CC.UTF-8] [SHOT_MENU=KEY] shot NAME DPI [tavolix args...]
   local name=$1 dpi=$2
   shift 2
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-  wine "$BIN/tavolix.exe" "$@" </dev/null >/dev/null 2>&1 &
+  # The program speaks the language of the user's locale, which Wine takes from LC_ALL.
+  env ${SHOT_LOCALE:+LC_ALL=$SHOT_LOCALE} wine "$BIN/tavolix.exe" "$@" </dev/null >/dev/null 2>&1 &
   local app=$!
-  if wine "$BIN/tvshot.exe" "$(winepath -w "$OUT/$name.png")" TtvMain --wait 30 --close; then
+  if wine "$BIN/tvshot.exe" "$(winepath -w "$OUT/$name.png")" TtvMain --wait 30 \
+      ${SHOT_MENU:+--menu "$SHOT_MENU"} --close; then
     echo "saved build/screens/$name.png"
   else
     echo "screens: $name failed" >&2
@@ -26,4 +28,9 @@ shot() {  # shot NAME DPI [tavolix args...]
 
 shot main-96 96
 shot main-144 144
+SHOT_LOCALE=de_DE.UTF-8 shot main-de-96 96
+SHOT_LOCALE=de_DE.UTF-8 shot main-de-144 144
+# The Action menu ("&Action", "&Aktion") shows most command captions.
+SHOT_MENU=a shot main-menu-96 96
+SHOT_LOCALE=de_DE.UTF-8 SHOT_MENU=a shot main-menu-de-96 96
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

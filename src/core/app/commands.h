@@ -44,7 +44,7 @@ struct Shortcut {
 struct Command {
   CmdId id{};
   const char* name = "";  // the command's name, as in "NewAct"
-  int tag = 0;            // UI text number of its caption; 0 = none
+  int tag = 0;            // UI text number of its caption
   CommandCategory category = CommandCategory::Application;
   Shortcut shortcut;
   std::u16string caption;  // designed (English) caption until translated

@@ -34,6 +34,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   tv::ResolveCommandLinePaths(commandLine);
   tv::TtvMain mainWindow;
   if (!mainWindow.Create(commandLine)) return 1;
+  // Every start-up window exists now: show them in the chosen language.
+  mainWindow.TranslateUI(mainWindow.DefaultLanguageFlag());
   mainWindow.ShowAtStart();
 
   MSG msg;

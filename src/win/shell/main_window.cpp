@@ -8,31 +8,36 @@
 #include "win/app/instance.h"
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
+#include "i18n/shared_texts.h"
+#include "win/i18n/program_language.h"
+#include "win/i18n/translate_window.h"
 
 namespace tv {
 
 namespace {
 
-const wchar_t* CategoryMenuCaption(CommandCategory category) {
+// UI text of the menu that holds a category's commands.
+int CategoryMenuTag(CommandCategory category) {
   switch (category) {
-    case CommandCategory::File: return L"&File";
-    case CommandCategory::Edit: return L"&Edit";
-    case CommandCategory::Action: return L"&Action";
-    case CommandCategory::Filter: return L"&View";
-    case CommandCategory::PlayRec: return L"&Macro";
-    case CommandCategory::Application: return L"&Help";
+    case CommandCategory::File: return 530;
+    case CommandCategory::Edit: return 531;
+    case CommandCategory::Action: return 532;
+    case CommandCategory::Filter: return 533;
+    case CommandCategory::PlayRec: return 534;
+    case CommandCategory::Application: return 535;
   }
-  return L"";
+  return 0;
 }
 
 std::wstring ShortcutText(const Shortcut& s) {
   if (s.key == 0) return L"";
+  const SharedTexts& names = CurrentSharedTexts();
   std::wstring text;
-  if (s.ctrl) text += L"Ctrl+";
-  if (s.shift) text += L"Shift+";
-  if (s.alt) text += L"Alt+";
+  if (s.ctrl) text += W(names.ByNumber(666)) + L"+";
+  if (s.shift) text += W(names.ByNumber(665)) + L"+";
+  if (s.alt) text += W(names.ByNumber(667)) + L"+";
   if (s.key == vk::kDelete) {
-    text += L"Del";
+    text += W(names.ByNumber(664));
   } else if (s.key >= vk::kF1 && s.key < vk::kF1 + 24) {
     text += L"F" + std::to_wstring(s.key - vk::kF1 + 1);
   } else {
@@ -44,9 +49,7 @@ std::wstring ShortcutText(const Shortcut& s) {
 }  // namespace
 
 TtvMain::TtvMain()
-    : app_(*this),
-      texts_(std::make_unique<DefaultTextSource>()),
-      hookLibrary_(&HookLibrary::Instance()) {}
+    : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {}
 
 TtvMain::~TtvMain() { HookOff(); }
 
@@ -60,10 +63,11 @@ bool TtvMain::Create(const CommandLine& commandLine) {
     return false;
   }
   app_.ApplyCommandLine(commandLine, FileExistsW);
+  LoadLanguage();
   app_.BeginUpdate();
-  HWND hwnd = CreateWindowFor(kMainWindowClass, L"Tavolix", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                              nullptr, nullptr);
+  HWND hwnd =
+      CreateWindowFor(kMainWindowClass, L"Tavolix", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr);
   if (!hwnd) return false;
   BuildMenu();
   BuildAccelerators();
@@ -85,9 +89,10 @@ bool TtvMain::TranslateShortcut(MSG& msg) {
 }
 
 void TtvMain::BuildMenu() {
+  HMENU old = menu_;
   menu_ = CreateMenu();
-  const CommandCategory order[] = {CommandCategory::File, CommandCategory::Edit,
-                                   CommandCategory::Action, CommandCategory::Filter,
+  const CommandCategory order[] = {CommandCategory::File,    CommandCategory::Edit,
+                                   CommandCategory::Action,  CommandCategory::Filter,
                                    CommandCategory::PlayRec, CommandCategory::Application};
   for (auto category : order) {
     HMENU popup = CreatePopupMenu();
@@ -96,11 +101,16 @@ void TtvMain::BuildMenu() {
       std::wstring text = W(c.caption);
       std::wstring keys = ShortcutText(c.shortcut);
       if (!keys.empty()) text += L"\t" + keys;
-      AppendMenuW(popup, MF_STRING, kCommandIdBase + static_cast<UINT>(c.id), text.c_str());
+      UINT id = kCommandIdBase + static_cast<UINT>(c.id);
+      AppendMenuW(popup, MF_STRING, id, text.c_str());
+      SetMenuItemTag(popup, id, false, c.tag);
     }
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), CategoryMenuCaption(category));
+    int tag = CategoryMenuTag(category);
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), W(texts_->Text(tag)).c_str());
+    SetMenuItemTag(menu_, static_cast<UINT>(GetMenuItemCount(menu_) - 1), true, tag);
   }
   SetMenu(hwnd(), menu_);
+  if (old) DestroyMenu(old);
   CommandStatesChanged();
 }
 
@@ -117,7 +127,8 @@ void TtvMain::BuildAccelerators() {
     a.cmd = static_cast<WORD>(kCommandIdBase + static_cast<UINT>(c.id));
     table.push_back(a);
   }
-  if (!table.empty()) accel_.reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
+  if (!table.empty())
+    accel_.reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
 }
 
 void TtvMain::CommandStatesChanged() {
@@ -197,7 +208,8 @@ void TtvMain::CloseMainWindow() {
   if (hwnd()) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
 }
 
-int TtvMain::ShowMessage(const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+int TtvMain::ShowMessage(const std::u16string& text, const std::u16string& caption,
+                         uint32_t flags) {
   return MessageBoxW(hwnd(), W(text).c_str(), W(caption).c_str(), flags);
 }
 
@@ -216,8 +228,9 @@ void TtvMain::AnswerPathQuery(HWND asker) {
 
 void TtvMain::OnDpiChanged(UINT, const RECT* suggested) {
   if (suggested) {
-    SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                 suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 
@@ -230,12 +243,8 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                  ? TRUE
                  : FALSE;
     }
-    case WM_FORWARDCMD:
-      app_.OnForwardCmd(static_cast<uint32_t>(wParam));
-      return 0;
-    case WM_PATHQUERY:
-      AnswerPathQuery(reinterpret_cast<HWND>(wParam));
-      return 0;
+    case WM_FORWARDCMD: app_.OnForwardCmd(static_cast<uint32_t>(wParam)); return 0;
+    case WM_PATHQUERY: AnswerPathQuery(reinterpret_cast<HWND>(wParam)); return 0;
     case WM_HOOKBUTTON:
     case WM_HOOKMOVE:
     case WM_HOOKWHEEL:
@@ -259,16 +268,13 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
-    case WM_CLOSE:
-      DestroyWindow(hwnd());
-      return 0;
+    case WM_CLOSE: DestroyWindow(hwnd()); return 0;
     case WM_DESTROY:
       KillTimer(hwnd(), kDelayTimerId);
       HookOff();
       PostQuitMessage(0);
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefaultProc(msg, wParam, lParam);
 }

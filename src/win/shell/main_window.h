@@ -8,7 +8,8 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
-#include "i18n/default_texts.h"
+#include "i18n/retranslation.h"
+#include "platform/text_source.h"
 #include "win/app/hook_library.h"
 #include "win/common/handles.h"
 #include "win/common/window.h"
@@ -31,7 +32,14 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   bool TranslateShortcut(MSG& msg);
 
   App& app() { return app_; }
+  // UI texts in the current language (the designed English without the language library).
   const TextSource& Texts() const { return *texts_; }
+
+  // Re-translates the running program into the current language: this window, the shared text
+  // tables, the commands and menus, then every registered step (later windows add theirs).
+  void TranslateUI(bool defaultLanguage);
+  bool DefaultLanguageFlag() const { return fDefLang; }
+  Retranslation& TranslationSteps() { return translationSteps_; }
 
   // The input hook (by id): on when recording or watching playback, off afterwards. When the
   // hook cannot be set, HookOn reports it (UI text 46, not with -silent), posts WM_QUIT with exit
@@ -60,16 +68,20 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void ShowMainWindow() override;
   void BringToFrontAndFocusTree() override;
   void CloseMainWindow() override;
-  int ShowMessage(const std::u16string& text, const std::u16string& caption, uint32_t flags) override;
+  int ShowMessage(const std::u16string& text, const std::u16string& caption,
+                  uint32_t flags) override;
 
  private:
   void BuildMenu();
   void BuildAccelerators();
+  void LoadLanguage();
   void AnswerPathQuery(HWND asker);
   void OnDpiChanged(UINT dpi, const RECT* suggested);
 
   App app_;
-  std::unique_ptr<TextSource> texts_;
+  const TextSource* texts_;
+  bool fDefLang = true;  // the language follows Windows (no language chosen in the settings)
+  Retranslation translationSteps_;
   UniqueAccel accel_;
   HMENU menu_ = nullptr;  // owned by the window once attached
   int fHookId = 0;

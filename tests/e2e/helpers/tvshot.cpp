@@ -1,7 +1,8 @@
 // Test tool: saves a window (or the whole screen) as a PNG.
-//   tvshot.exe OUT.png [CLASS [TITLE_PART]] [--wait SECONDS] [--close]
+//   tvshot.exe OUT.png [CLASS [TITLE_PART]] [--wait SECONDS] [--menu KEY] [--close]
 // Waits for a visible top-level window of that class (and with that text in its title), brings
-// it to the front, captures it from the screen, and with --close sends it WM_CLOSE afterwards.
+// it to the front, with --menu opens the menu bar entry whose accelerator is KEY, captures it
+// from the screen, and with --close sends it WM_CLOSE afterwards.
 #include <windows.h>
 
 #include <cwchar>
@@ -45,11 +46,14 @@ int wmain(int argc, wchar_t** argv) {
   Search s;
   int waitSeconds = 20;
   bool close = false;
+  wchar_t menuKey = 0;
   std::vector<std::wstring> positional;
   for (int i = 2; i < argc; ++i) {
     std::wstring a = argv[i];
     if (a == L"--wait" && i + 1 < argc) {
       waitSeconds = _wtoi(argv[++i]);
+    } else if (a == L"--menu" && i + 1 < argc) {
+      menuKey = argv[++i][0];
     } else if (a == L"--close") {
       close = true;
     } else {
@@ -74,6 +78,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     SetForegroundWindow(hwnd);
     Sleep(700);  // let it paint after coming to the front
+    if (menuKey) {
+      PostMessageW(hwnd, WM_SYSCOMMAND, SC_KEYMENU, menuKey);
+      Sleep(700);  // the drop-down lies inside the window's rectangle
+    }
     GetWindowRect(hwnd, &r);
   }
   int w = r.right - r.left, h = r.bottom - r.top;
@@ -102,6 +110,7 @@ int wmain(int argc, wchar_t** argv) {
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
   bool ok = tvtest::WritePng(out, w, h, rgb);
+  if (menuKey && hwnd) PostMessageW(hwnd, WM_CANCELMODE, 0, 0);
   if (close && hwnd) PostMessageW(hwnd, WM_CLOSE, 0, 0);
   return ok ? 0 : 1;
 }
