@@ -1,0 +1,97 @@
+#include "i18n/action_texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "util/text.h"
+
+namespace tv {
+namespace {
+
+// Answers UI text n with "<n>", so each expectation names the numbers it reads.
+struct NumberTexts : TextSource {
+  std::u16string Text(int number) const override {
+    return u"<" + ToU16(std::to_string(number)) + u">";
+  }
+};
+
+constexpr int kMove = 0, kButton = 1, kWheel = 2, kClick = 3, kSleep = 7, kFocus = 8;
+constexpr int kVertical = 0x0800, kHorizontal = 0x1000;
+
+TEST(ActionTexts, DescriptionByKind) {
+  struct Case {
+    int kind, p1, p2, count;
+    const char16_t* text;
+  } cases[] = {
+      {kMove, 0, 0, 1, u"<600>"},
+      {kButton, 1, 1, 1, u"<601> <604>"},
+      {kButton, 2, 0, 1, u"<602> <605>"},  // right-button release
+      {kButton, 4, 5, 1, u"<603> <604>"},
+      {kButton, 6, -1, 1, u"<603> <605>"},
+      {kWheel, kHorizontal, 120, 1, u"<609> <610>"},
+      {kWheel, kHorizontal, 0, 1, u"<609> <611>"},
+      {kWheel, kVertical, 120, 1, u"<612> <622>"},
+      {kWheel, kVertical, -120, 1, u"<612> <623>"},
+      {kWheel, 0, 240, 1, u"<612> <622>"},  // any other axis reads as vertical
+      {kClick, 1, 0, 1, u"<606>"},
+      {kClick, 2, 0, 1, u"<607>"},
+      {kClick, 4, 0, 1, u"<608>"},
+      {kClick, 1, 0, 2, u"<619>"},
+      {kClick, 2, 0, 2, u"<620>"},
+      {kClick, 4, 0, 2, u"<621>"},
+      {kClick, 4, 0, 3, u"<608>"},  // only exactly two reads as a double click
+      {kClick, 1, 0, 0, u"<606>"},
+      {kSleep, 1500, 0, 1, u"<616>"},
+      {kFocus, 0, 0, 1, u"<617>"},
+      {-1, 0, 0, 1, u""},
+  };
+  NumberTexts texts;
+  for (const auto& c : cases) {
+    ActionTextFields a{c.kind, c.p1, c.p2, 0, 0, c.count, {}};
+    EXPECT_EQ(ActionDescription(a, texts), c.text)
+        << "kind " << c.kind << " p1 " << c.p1 << " p2 " << c.p2 << " count " << c.count;
+  }
+}
+
+TEST(ActionTexts, ValuesByKind) {
+  struct Case {
+    ActionTextFields a;
+    const char16_t* param1;
+  } cases[] = {
+      {{kMove, -1920, 5, 300, 400, 1, {}}, u"-1920, 5"},
+      {{kButton, 2, 0, 500, 300, 1, {}}, u"500, 300"},
+      {{kClick, 1, 0, -7, 8, 2, {}}, u"-7, 8"},
+      {{kWheel, kVertical, -120, 0, 0, 1, {}}, u"-120"},
+      {{kSleep, 1500, 0, 0, 0, 1, {}}, u"1500 ms"},
+      {{-1, 1, 2, 3, 4, 1, u"text"}, u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ActionParam1String(c.a), c.param1) << "kind " << c.a.kind;
+  EXPECT_EQ(ActionParam2String({kMove, 1, 2, 300, -400, 1, {}}), u"300, -400");
+}
+
+TEST(ActionTexts, FocusWindowValue) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* value;
+  } cases[] = {
+      {u"a|b|c", u"a, b"}, {u"a|   |c", u"a"},
+      {u"a|\t|c", u"a"},   {u"a|", u"a|"},
+      {u"a", u"a"},        {u"", u""},
+      {u"|b|c", u", b"},   {u"notepad.exe| Untitled |Notepad", u"notepad.exe,  Untitled "},
+  };
+  for (const auto& c : cases) {
+    ActionTextFields a{kFocus, 0, 0, 0, 0, 1, c.text};
+    EXPECT_EQ(ActionParam1String(a), c.value);
+  }
+}
+
+TEST(ActionTexts, NewActionShowsTwoEmptyCells) {
+  ActionTextFields fresh;
+  NumberTexts texts;
+  EXPECT_EQ(ActionDescription(fresh, texts), u"");
+  EXPECT_EQ(ActionParam1String(fresh), u"");
+}
+
+}  // namespace
+}  // namespace tv
