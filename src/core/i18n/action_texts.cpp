@@ -94,4 +94,22 @@ std::u16string ActionParam1String(const ActionTextFields& a) {
 
 std::u16string ActionParam2String(const ActionTextFields& a) { return Point(a.param3, a.param4); }
 
+namespace {
+ActionTextFields FieldsOf(const TMacroAction& a) {
+  return {a.ActionType(), a.fParam1, a.fParam2, a.fParam3, a.fParam4, a.fCount, a.fText};
+}
+}  // namespace
+
+std::u16string Description(const TMacroAction& action, const TextSource& texts) {
+  return ActionDescription(FieldsOf(action), texts);
+}
+
+std::u16string Param1String(const TMacroAction& action) {
+  return ActionParam1String(FieldsOf(action));
+}
+
+std::u16string Param2String(const TMacroAction& action) {
+  return ActionParam2String(FieldsOf(action));
+}
+
 }  // namespace tv

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "i18n/ui_texts.h"
+#include "macro/macro_action.h"
 #include "platform/text_source.h"
 
 namespace tv {
@@ -25,6 +26,13 @@ struct ActionTextFields {
 std::u16string ActionDescription(const ActionTextFields& a, const TextSource& texts = UiTexts());
 std::u16string ActionParam1String(const ActionTextFields& a);
 std::u16string ActionParam2String(const ActionTextFields& a);
+
+// The texts of an action, as the tree and every other place that shows an action word it:
+// Description (Action column), Param1String (Value column, or its first part) and
+// Param2String (the end point of a mouse move). Worked out on each call.
+std::u16string Description(const TMacroAction& action, const TextSource& texts = UiTexts());
+std::u16string Param1String(const TMacroAction& action);
+std::u16string Param2String(const TMacroAction& action);
 
 // The value text of a focus-window action: the executable part, and the title part after ", "
 // when it is not blank; texts with fewer than two parts unchanged.

@@ -93,5 +93,34 @@ TEST(ActionTexts, NewActionShowsTwoEmptyCells) {
   EXPECT_EQ(ActionParam1String(fresh), u"");
 }
 
+TEST(ActionTexts, OfMacroActionsInTheirLanguage) {
+  NumberTexts texts;
+  TMacroAction release(atMouseButton);
+  release.fParam1 = kButtonRight;
+  release.fParam2 = 0;
+  release.fParam3 = 500;
+  release.fParam4 = 300;
+  EXPECT_EQ(Description(release, texts), u"<602> <605>");
+  EXPECT_EQ(Param1String(release), u"500, 300");
+
+  TMacroAction wheel(atWheel);
+  wheel.fParam1 = kWheelVertical;
+  wheel.fParam2 = -120;
+  EXPECT_EQ(Description(wheel), u"Wheel down") << "the designed English by default";
+  EXPECT_EQ(Param1String(wheel), u"-120");
+
+  TMacroAction move(atMouseMove);
+  move.fParam1 = 1;
+  move.fParam2 = 2;
+  move.fParam3 = 3;
+  move.fParam4 = 4;
+  EXPECT_EQ(Param1String(move), u"1, 2");
+  EXPECT_EQ(Param2String(move), u"3, 4");
+
+  TMacroAction fresh;
+  EXPECT_EQ(Description(fresh), u"");
+  EXPECT_EQ(Param1String(fresh), u"");
+}
+
 }  // namespace
 }  // namespace tv

@@ -1,0 +1,60 @@
+// The main window's re-translation into the current language.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "i18n/retranslation.h"
+#include "i18n/shared_texts.h"
+#include "i18n/ui_texts.h"
+#include "win/i18n/program_language.h"
+#include "win/shell/main_window.h"
+
+namespace tv {
+namespace {
+
+std::wstring MenuText(HMENU menu, UINT position) {
+  wchar_t buffer[256] = {};
+  GetMenuStringW(menu, position, buffer, 256, MF_BYPOSITION);
+  return buffer;
+}
+
+void DrainQuitMessage() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+TEST(MainWindowLanguage, TranslateUIFollowsTheCurrentLanguage) {
+  {
+    TtvMain window;
+    ASSERT_TRUE(window.Create(CommandLine{}));
+    TFTLanguage& language = FTLanguage();
+    ASSERT_EQ(language.LanguageCount(), 2);
+    int ribbonSteps = 0;
+    window.TranslationSteps().Add(kStepRibbon, [&] { ++ribbonSteps; });
+
+    language.SetCurrentLanguage(language.IndexOfLangID(7));
+    window.TranslateUI(true);
+    HMENU bar = GetMenu(window.hwnd());
+    EXPECT_EQ(MenuText(bar, 0), L"&Datei");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), L"&Neu\tStrg+N");
+    EXPECT_EQ(window.app().Commands[CmdId::AboutAct].caption, u"Ü&ber Tavolix 1.0.55");
+    EXPECT_EQ(window.Texts().Text(22), u"Fehler");
+    EXPECT_EQ(UiTexts().Text(600), u"Mausbewegung") << "the core's texts follow the language";
+    EXPECT_EQ(CurrentSharedTexts().ByNumber(666), u"Strg");
+    EXPECT_EQ(ribbonSteps, 1);
+
+    language.SetCurrentLanguage(language.IndexOfLangID(9));
+    window.TranslateUI(true);
+    bar = GetMenu(window.hwnd());
+    EXPECT_EQ(MenuText(bar, 0), L"&File");
+    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), L"&New\tCtrl+N");
+    EXPECT_EQ(window.app().Commands[CmdId::AboutAct].caption, u"&About Tavolix 1.0.55");
+    EXPECT_EQ(ribbonSteps, 2);
+  }
+  DrainQuitMessage();
+}
+
+}  // namespace
+}  // namespace tv
