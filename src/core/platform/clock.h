@@ -15,6 +15,12 @@ class Clock {
   virtual uint64_t NowMs() = 0;
   // Suspends the thread for about `ms` milliseconds (0 yields the rest of the time slice).
   virtual void Sleep(uint32_t ms) = 0;
+  // Sleeps until NowMs() reaches `deadlineMs`, as precisely as the platform can: the end of a
+  // playback pause, where a whole Sleep(1) could overshoot by most of a millisecond.
+  virtual void SleepUntil(uint64_t deadlineMs) {
+    const uint64_t now = NowMs();
+    if (deadlineMs > now) Sleep(static_cast<uint32_t>(deadlineMs - now));
+  }
   // Dispatches the thread's pending window messages and returns. False once the application
   // has been asked to quit; the quit request stays pending for the main message loop.
   virtual bool ProcessMessages() = 0;

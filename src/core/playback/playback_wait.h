@@ -9,9 +9,21 @@
 
 namespace tv {
 
-// Waits `ms` milliseconds while the run goes on (and the program is not closing). `onStep`, when
-// given, runs after every sleep with the time that had elapsed before it (the countdown balloon
-// hangs on it). Returns the time elapsed.
+struct WaitOutcome {
+  uint64_t elapsedMs = 0;  // from the start of the wait to its end
+  bool reached = false;    // the deadline came (not cut short by Stop, Pause or closing)
+  bool closing = false;    // the program was asked to quit meanwhile
+};
+
+// Waits until the clock reaches `deadlineMs` while the run goes on and the program is not
+// closing. The last millisecond is slept precisely (Clock::SleepUntil), so a pause ends within
+// a fraction of a millisecond of its deadline. `onStep`, when given, runs after every sleep with
+// the time elapsed since `startMs` before it (the countdown balloon hangs on it).
+WaitOutcome PlaybackWaitUntil(Clock& clock, const RunState& run, uint64_t startMs,
+                              uint64_t deadlineMs,
+                              const std::function<void(uint64_t elapsedMs)>& onStep = {});
+
+// Waits `ms` milliseconds from now, as above. Returns the time elapsed.
 uint64_t PlaybackWait(Clock& clock, const RunState& run, uint32_t ms,
                       const std::function<void(uint64_t elapsedMs)>& onStep = {});
 

@@ -21,6 +21,17 @@ uint64_t WinClock::NowMs() {
 
 void WinClock::Sleep(uint32_t ms) { ::Sleep(ms); }
 
+void WinClock::SleepUntil(uint64_t deadlineMs) {
+  for (;;) {
+    const uint64_t now = NowMs();
+    if (now >= deadlineMs) return;
+    if (deadlineMs - now > 1)
+      ::Sleep(static_cast<DWORD>(deadlineMs - now - 1));
+    else
+      SwitchToThread();
+  }
+}
+
 bool WinClock::ProcessMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -17,6 +17,9 @@ class WinClock : public Clock {
 
   uint64_t NowMs() override;
   void Sleep(uint32_t ms) override;
+  // Sleeps whole milliseconds while more than one is left, then yields until the counter
+  // reaches the deadline: precise to a small fraction of a millisecond.
+  void SleepUntil(uint64_t deadlineMs) override;
   bool ProcessMessages() override;
 
   bool QuitRequested() const { return quit_; }
