@@ -7,6 +7,7 @@
 
 #include "app/command_line.h"
 #include "app/commands.h"
+#include "macro/macro_document.h"
 #include "platform/main_window_port.h"
 
 namespace tv {
@@ -52,6 +53,8 @@ class App {
   void Refresh();
 
   CommandList Commands;
+  // The one macro document of the main window.
+  MacroDocument Document;
 
   // Operations owned by other subsystems. Each is connected by the subsystem that implements it;
   // until then the operation is absent and the dependent command stays disabled.

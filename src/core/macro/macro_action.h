@@ -38,9 +38,6 @@ inline constexpr int32_t kButtonMiddle = 4;
 inline constexpr int32_t kButtonX1 = 5;
 inline constexpr int32_t kButtonX2 = 6;
 
-inline constexpr int32_t kWheelVertical = 0x0800;
-inline constexpr int32_t kWheelHorizontal = 0x1000;
-
 // The timeout word of focus-window and pixel-wait actions (their Delay): low 16 bits the
 // timeout in seconds (0 = no limit), high 16 bits what happens when it runs out.
 enum TimeoutMode : int32_t { tmContinue = 1, tmRestart = 2, tmStop = 3 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/messages.h"
 #include "bytes.h"
 
 namespace tv {

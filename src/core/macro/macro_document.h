@@ -1,0 +1,170 @@
+#pragma once
+// The macro document: the ordered list of actions (which it owns) and the options that travel
+// with it in its file. The main window holds exactly one.
+//
+// The list operations here are the document-level primitives: they keep the list and notify
+// observers, nothing else. The macro tree wraps them (rows, selection, the modified mark).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "macro/macro_action.h"
+
+namespace tv {
+
+// How mouse moves are replayed.
+enum TPathMode : uint8_t { pmDirect = 0, pmLinear = 1, pmCurve = 2 };
+inline constexpr int kLastPathMode = pmCurve;
+
+struct TPoint {
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
+// The view filter: bit k set means actions of kind k have tree rows. 399 = kinds 0, 1, 2, 3, 7
+// and 8 (moves, buttons, wheel, clicks, sleeps, window changes).
+inline constexpr uint16_t kDefaultActiveActions = 399;
+inline constexpr uint16_t KindBit(int kind) { return static_cast<uint16_t>(1u << kind); }
+inline constexpr uint16_t kMouseMoveKinds = KindBit(atMouseMove);
+inline constexpr uint16_t kMouseClickKinds =
+    KindBit(atMouseButton) | KindBit(atWheel) | KindBit(atClick);
+inline constexpr uint16_t kKeyKinds =
+    KindBit(atKey) | KindBit(atKeyPress) | KindBit(atChars) | KindBit(atText);
+inline constexpr uint16_t kSleepKinds = KindBit(atSleep);
+inline constexpr uint16_t kFocusKinds = KindBit(atFocusWindow);
+
+// Told about changes of the document. Every method has an empty default.
+class DocumentObserver {
+ public:
+  virtual ~DocumentObserver() = default;
+  // One action is about to leave the document and be freed: drop every reference to it.
+  virtual void OnActionRemoving(TMacroAction& /*action*/) {}
+  // All actions are about to be freed.
+  virtual void OnDocumentClearing() {}
+  // The whole list was replaced (a file was opened): rebuild from scratch.
+  virtual void OnActionsReplaced() {}
+  // fActiveActions changed.
+  virtual void OnViewFilterChanged() {}
+  // CurrentFileName or Modified changed.
+  virtual void OnDocumentStateChanged() {}
+};
+
+class MacroDocument {
+ public:
+  using ActionPtr = std::unique_ptr<TMacroAction>;
+  using ActionList = std::vector<ActionPtr>;
+
+  MacroDocument() = default;
+  MacroDocument(const MacroDocument&) = delete;
+  MacroDocument& operator=(const MacroDocument&) = delete;
+
+  // --- MacroList: the actions in document order ----------------------------------------------
+  const ActionList& MacroList() const { return fMacroList; }
+  size_t Count() const { return fMacroList.size(); }
+  bool IsEmpty() const { return fMacroList.empty(); }
+  TMacroAction& At(size_t index) const { return *fMacroList.at(index); }
+
+  // Adds at the end; returns the action, which keeps its address while it is in the document.
+  TMacroAction& AppendAction(ActionPtr action);
+  // Inserts so that the action stands at `index` (0..Count()).
+  TMacroAction& InsertAction(size_t index, ActionPtr action);
+  // Tells observers, then removes and frees the action.
+  void DeleteActionAt(size_t index);
+  // Deletes every action for which `remove` is true, in one pass.
+  template <class Pred>
+  size_t DeleteActionsIf(Pred remove);
+  // Takes every action out and frees them (observers told once, before).
+  void ClearActions();
+  // Replaces the whole list (after the old one was cleared).
+  void ReplaceActions(ActionList actions);
+  // The action's position, or nullopt when it is not in this document. Amortised constant
+  // time: positions are cached in the actions and renumbered lazily after inserts and deletes.
+  std::optional<size_t> IndexOf(const TMacroAction& action) const;
+
+  // --- document state --------------------------------------------------------------------------
+  const std::u16string& CurrentFileName() const { return fCurrentFileName; }
+  void SetCurrentFileName(const std::u16string& name);
+  bool Modified() const { return fModified; }
+  void SetModified(bool modified);
+
+  int32_t Speed() const { return fSpeed; }
+  void SetSpeed(int32_t speed);  // marks modified when it changes
+  TPathMode PathMode() const { return fPathMode; }
+  // The ribbon's choice: always marks modified; below 0 counts as 0, above the last as the last.
+  void SetPathMode(int selection);
+  // Loading a file sets the mode without marking anything.
+  void LoadPathMode(TPathMode mode) { fPathMode = mode; }
+  uint16_t DocRepeatCount() const { return fDocRepeatCount; }
+  void SetDocRepeatCount(uint16_t count);  // marks modified when it changes
+
+  bool SaveMousePath = true;
+  bool RelativeMouseMove = false;
+  TPoint RelativeOffset;
+  bool ShouldExport = false;
+
+  // The view filter.
+  uint16_t ActiveActions() const { return fActiveActions; }
+  // Replaces the set, marks the document modified and tells observers.
+  void SetActiveActions(uint16_t set);
+  bool ShowMouseMoves() const { return (fActiveActions & kMouseMoveKinds) != 0; }
+  bool ShowMouseClicks() const { return (fActiveActions & kMouseClickKinds) == kMouseClickKinds; }
+  bool ShowKeys() const { return false; }
+  bool ShowSleeps() const { return (fActiveActions & kSleepKinds) != 0; }
+  bool ShowFocus() const { return (fActiveActions & kFocusKinds) != 0; }
+  void SetShowMouseMoves(bool on) { SetFilterKinds(kMouseMoveKinds, on); }
+  void SetShowMouseClicks(bool on) { SetFilterKinds(kMouseClickKinds, on); }
+  // Key kinds are never shown: both states remove them.
+  void SetShowKeys(bool) { SetFilterKinds(kKeyKinds, false); }
+  void SetShowSleeps(bool on) { SetFilterKinds(kSleepKinds, on); }
+  void SetShowFocus(bool on) { SetFilterKinds(kFocusKinds, on); }
+  // Whether actions of this kind pass the view filter. A kind not set yet always passes; kinds
+  // this program does not know never do.
+  bool IsKindVisible(TActionType kind) const;
+  bool IsActionVisible(const TMacroAction& action) const {
+    return IsKindVisible(action.ActionType());
+  }
+
+  void AddObserver(DocumentObserver* observer);
+  void RemoveObserver(DocumentObserver* observer);
+
+ private:
+  void SetFilterKinds(uint16_t kinds, bool on);
+  void StateChanged();
+  void Renumber() const;
+
+  ActionList fMacroList;
+  mutable size_t fIndexValidBelow = 0;  // actions below this position have correct index hints
+  std::u16string fCurrentFileName;
+  bool fModified = false;
+  int32_t fSpeed = 100;
+  TPathMode fPathMode = pmDirect;
+  uint16_t fDocRepeatCount = 1;
+  uint16_t fActiveActions = kDefaultActiveActions;
+  std::vector<DocumentObserver*> observers_;
+};
+
+template <class Pred>
+size_t MacroDocument::DeleteActionsIf(Pred remove) {
+  size_t out = 0;
+  size_t firstRemoved = fMacroList.size();
+  for (size_t i = 0; i < fMacroList.size(); ++i) {
+    if (remove(*fMacroList[i])) {
+      if (firstRemoved == fMacroList.size()) firstRemoved = i;
+      for (auto* o : std::vector<DocumentObserver*>(observers_))
+        o->OnActionRemoving(*fMacroList[i]);
+      fMacroList[i].reset();
+    } else {
+      if (out != i) fMacroList[out] = std::move(fMacroList[i]);
+      ++out;
+    }
+  }
+  size_t removed = fMacroList.size() - out;
+  fMacroList.resize(out);
+  if (firstRemoved < fIndexValidBelow) fIndexValidBelow = firstRemoved;
+  return removed;
+}
+
+}  // namespace tv
