@@ -49,7 +49,9 @@ std::wstring ShortcutText(const Shortcut& s) {
 }  // namespace
 
 TtvMain::TtvMain()
-    : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {}
+    : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {
+  CreateDocumentCommands();
+}
 
 TtvMain::~TtvMain() { HookOff(); }
 
@@ -72,6 +74,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   BuildMenu();
   BuildAccelerators();
   app_.EndUpdate();
+  documents_->OpenStartDocument();
   StartDelayTimer();
   return true;
 }
@@ -268,7 +271,10 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
-    case WM_CLOSE: DestroyWindow(hwnd()); return 0;
+    case WM_CLOSE:
+      if (!CloseQuery()) return 0;
+      DestroyWindow(hwnd());
+      return 0;
     case WM_DESTROY:
       KillTimer(hwnd(), kDelayTimerId);
       HookOff();

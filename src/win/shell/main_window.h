@@ -10,6 +10,8 @@
 #include "app/command_line.h"
 #include "i18n/retranslation.h"
 #include "platform/text_source.h"
+#include "macro/document_commands.h"
+#include "win/platform/win_file_dialogs.h"
 #include "win/app/hook_library.h"
 #include "win/common/handles.h"
 #include "win/common/window.h"
@@ -33,6 +35,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
 
   App& app() { return app_; }
   // UI texts in the current language (the designed English without the language library).
+  // The document's file commands (main_window_document.cpp).
+  DocumentCommands& Documents() { return *documents_; }
   const TextSource& Texts() const { return *texts_; }
 
   // Re-translates the running program into the current language: this window, the shared text
@@ -77,11 +81,17 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void LoadLanguage();
   void AnswerPathQuery(HWND asker);
   void OnDpiChanged(UINT dpi, const RECT* suggested);
+  void CreateDocumentCommands();
+  // Closing: asks to save unsaved changes; false keeps the window open (a wanted save failed).
+  bool CloseQuery();
 
   App app_;
   const TextSource* texts_;
   bool fDefLang = true;  // the language follows Windows (no language chosen in the settings)
   Retranslation translationSteps_;
+  std::unique_ptr<FileSystem> fileSystem_;
+  std::unique_ptr<WinFileDialogs> fileDialogs_;
+  std::unique_ptr<DocumentCommands> documents_;
   UniqueAccel accel_;
   HMENU menu_ = nullptr;  // owned by the window once attached
   int fHookId = 0;

@@ -1,0 +1,25 @@
+// TtvMain: the macro document's file commands with the system's dialogs and files.
+#include "win/shell/main_window.h"
+
+namespace tv {
+
+void TtvMain::CreateDocumentCommands() {
+  fileSystem_ = MakePlatformFileSystem();
+  fileDialogs_ = std::make_unique<WinFileDialogs>([this] { return hwnd(); });
+  DocumentEnvironment env;
+  env.currentDesktop = [] { return CurrentVirtualDesktop(); };
+  env.nowText = [] { return LocalDateTimeText(); };
+  env.openUrl = [this](const std::u16string& url) { OpenUrl(hwnd(), url); };
+  env.text = [this](int number) { return texts_->Text(number); };
+  documents_ =
+      std::make_unique<DocumentCommands>(app_, *fileSystem_, *fileDialogs_, std::move(env));
+}
+
+bool TtvMain::CloseQuery() {
+  if (app_.IsRecording() && app_.ops.stopRecording) app_.ops.stopRecording();
+  if (app_.IsPlaying() && app_.ops.stopPlaying) app_.ops.stopPlaying();
+  if (app_.CmdExtraData & kSwExit) return true;
+  return documents_->SaveQuestion();
+}
+
+}  // namespace tv
