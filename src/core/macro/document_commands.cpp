@@ -81,6 +81,24 @@ DocumentCommands::DocumentCommands(App& app, FileSystem& fs, FileDialogs& dialog
   app_.Commands[CmdId::SaveAct].onExecute = [this] { SaveActExecute(); };
   app_.Commands[CmdId::SaveAsAct].onExecute = [this] { SaveAsActExecute(); };
   app_.Commands[CmdId::ImportAct].onExecute = [this] { ImportActExecute(); };
+  // The view filter is a document property: each command flips its check mark and sets the
+  // property; the refresh then sets every mark from the properties.
+  struct FilterCommand {
+    CmdId id;
+    void (MacroDocument::*set)(bool);
+  };
+  for (auto f : {FilterCommand{CmdId::ShowMouseMovesAct, &MacroDocument::SetShowMouseMoves},
+                 FilterCommand{CmdId::ShowMouseClicksAct, &MacroDocument::SetShowMouseClicks},
+                 FilterCommand{CmdId::ShowKeysAct, &MacroDocument::SetShowKeys},
+                 FilterCommand{CmdId::ShowSleepsAct, &MacroDocument::SetShowSleeps},
+                 FilterCommand{CmdId::ShowFocusAct, &MacroDocument::SetShowFocus}}) {
+    app_.Commands[f.id].onExecute = [this, f] {
+      Command& c = app_.Commands[f.id];
+      c.checked = !c.checked;
+      (app_.Document.*f.set)(c.checked);
+      app_.Refresh();
+    };
+  }
 
   app_.ops.openDocument = [this](const std::u16string& name) { OpenDocument(name); };
   app_.ops.captionFileName = [this] {
@@ -120,6 +138,11 @@ void DocumentCommands::StopBusy() {
 
 void DocumentCommands::UpdateCommandStates(CommandList& commands) {
   const MacroDocument& doc = app_.Document;
+  commands[CmdId::ShowMouseMovesAct].checked = doc.ShowMouseMoves();
+  commands[CmdId::ShowMouseClicksAct].checked = doc.ShowMouseClicks();
+  commands[CmdId::ShowKeysAct].checked = doc.ShowKeys();
+  commands[CmdId::ShowSleepsAct].checked = doc.ShowSleeps();
+  commands[CmdId::ShowFocusAct].checked = doc.ShowFocus();
   const bool empty = doc.IsEmpty();
   commands[CmdId::SaveAct].enabled = !empty && doc.Modified();
   commands[CmdId::SaveAsAct].enabled = !empty;

@@ -475,6 +475,20 @@ TEST_F(DocumentCommandsTest, CommandStates) {
   EXPECT_EQ(window.caption.back(), u'*');
 }
 
+TEST_F(DocumentCommandsTest, FilterCommandsFlipTheDocumentsViewFilter) {
+  app.Refresh();
+  EXPECT_TRUE(app.Commands[CmdId::ShowSleepsAct].checked);
+  EXPECT_FALSE(app.Commands[CmdId::ShowKeysAct].checked);
+  app.Commands.Execute(CmdId::ShowSleepsAct);
+  EXPECT_FALSE(doc.ShowSleeps());
+  EXPECT_FALSE(app.Commands[CmdId::ShowSleepsAct].checked);
+  EXPECT_TRUE(doc.Modified());
+  app.Commands.Execute(CmdId::ShowKeysAct);  // keys never come in
+  EXPECT_FALSE(app.Commands[CmdId::ShowKeysAct].checked);
+  app.Commands.Execute(CmdId::ShowSleepsAct);
+  EXPECT_EQ(doc.ActiveActions(), kDefaultActiveActions);
+}
+
 TEST(SafeFileName, ReplacesAndDropsWhatFileNamesCannotHold) {
   struct Case {
     std::u16string in, out;
