@@ -31,7 +31,9 @@ struct QuietWindow final : MainWindowPort {
   void BringToFrontAndFocusTree() override {}
   void CloseMainWindow() override {}
   // "Yes" to everything: the save question saves, the download offer opens a page.
-  int ShowMessage(const std::u16string&, const std::u16string&, uint32_t) override { return mb::kIdYes; }
+  int ShowMessage(const std::u16string&, const std::u16string&, uint32_t) override {
+    return mb::kIdYes;
+  }
 };
 
 struct NoDialogs final : FileDialogs {
@@ -74,8 +76,9 @@ void OpenAndSave(const uint8_t* data, size_t size) {
   Require(written != nullptr, "the copy exists");
   MemoryInputFile in(written->data(), written->size());
   auto again = ReadMacroFile(in, commands.ownVersion);
-  Require(again.status == MacroFileContents::Status::Ok && !again.cutShort && again.trailingBytes == 0,
-          "the written file reads back cleanly");
+  Require(
+      again.status == MacroFileContents::Status::Ok && !again.cutShort && again.trailingBytes == 0,
+      "the written file reads back cleanly");
   Require(again.actions.size() == app.Document.Count(), "same number of actions");
   for (size_t i = 0; i < again.actions.size(); ++i)
     Require(*again.actions[i] == app.Document.At(i), "same actions");
