@@ -23,3 +23,25 @@ winpath() { local p="$1"; echo "Z:${p//\//\\}"; }  # Wine maps Z: to /
 "$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_start.exe" "$RUNS" \
   minimal "$(winpath "$BIN/tvbench_minwin.exe")" TvBenchMinimal \
   tavolix "$(winpath "$BIN/tavolix.exe")" TtvMain
+
+echo
+echo "== Macro files: open and save 1,000,000 actions (Release, no sanitizers)"
+cmake --build "$BENCH_BUILD" --target macro_file_bench -j "$(nproc)" >/dev/null
+MB="$BENCH_BUILD/bin/macro_file_bench"
+BIG="$BENCH_BUILD/macro-1m.tvx"
+[ -f "$BIG" ] || "$MB" make "$BIG" 1000000
+cat "$BIG" >/dev/null  # warm the page cache, as for every run below
+floor=$(for i in $(seq "$RUNS"); do
+  s=$(date +%s%N); cat "$BIG" >/dev/null; e=$(date +%s%N); awk "BEGIN { printf \"%.1f\n\", ($e - $s) / 1e6 }"
+done | sort -n | head -1)
+open_line=$(for i in $(seq "$RUNS"); do "$MB" open "$BIG"; done | sort -t= -k2 -n | head -1)
+save_line=$(for i in $(seq "$RUNS"); do "$MB" save "$BIG" "$BENCH_BUILD/macro-1m-saved.tvx"; done |
+  sort -t= -k2 -n | head -1)
+open_ms=$(sed 's/.*open_ms=\([0-9.]*\).*/\1/' <<<"$open_line")
+save_ms=$(sed 's/.*save_ms=\([0-9.]*\).*/\1/' <<<"$save_line")
+echo "file:  $(stat -c %s "$BIG") bytes"
+echo "floor: cat FILE > /dev/null   ${floor} ms (best of $RUNS)"
+echo "open:  $open_line   ($(awk "BEGIN { printf \"%.1f\", $open_ms / $floor }")x the floor)"
+echo "save:  $save_line   ($(awk "BEGIN { printf \"%.1f\", $save_ms / $floor }")x the floor; includes the flush to disk)"
+cmp -s "$BIG" "$BENCH_BUILD/macro-1m-saved.tvx" && echo "saved file identical to the opened one" ||
+  echo "WARNING: saved file differs from the opened one"
