@@ -28,7 +28,7 @@ for exe in "$ROOT"/build/native/bin/*_fuzz; do
   # No input of at most 64 KiB needs more than a few MiB; a bogus count or length in one would
   # ask for far more than the allocation limit.
   if "$exe" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
-      -max_len=65536 -artifact_prefix="$ROOT/build/fuzz/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+      -max_len=65536 -print_final_stats=1 -artifact_prefix="$ROOT/build/fuzz/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     echo "fuzz: $name ok ($(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"
   else
     echo "fuzz: $name FAILED, see $log" >&2

@@ -10,11 +10,18 @@
 #include "app/commands.h"
 #include "app/version.h"
 #include "e2e_support.h"
+#include "i18n/default_texts.h"
 #include "macro/byte_stream.h"
 #include "macro/macro_file.h"
 
 namespace tve2e {
 namespace {
+
+// The program's English UI text n.
+std::wstring Text(int n) {
+  std::u16string t = tv::DefaultText(n);
+  return std::wstring(t.begin(), t.end());
+}
 
 // TtvMain's menu items carry these ids.
 constexpr UINT kCommandIdBase = 1000;
@@ -160,7 +167,7 @@ TEST_F(Document, SaveAsWritesWhereTheStandardDialogSays) {
   ASSERT_TRUE(CaptionEndsWith(L" - orig"));
 
   Command(main, tv::CmdId::SaveAsAct);
-  HWND dialog = WaitForDialog(L"Save Macro As");
+  HWND dialog = WaitForDialog(Text(1101));
   ASSERT_NE(dialog, nullptr);
   // The file name box of the standard dialog (a combo box with an edit, or a plain edit).
   const std::wstring target = folder.File(L"copy");
@@ -187,7 +194,7 @@ TEST_F(Document, ASaveThatCannotHappenSaysWhyAndKeepsTheFile) {
   ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
 
   Command(main, tv::CmdId::SaveAct);
-  HWND box = WaitForDialog(L"Error");
+  HWND box = WaitForDialog(Text(22));
   ASSERT_NE(box, nullptr);
   std::wstring text = DialogText(box);
   EXPECT_NE(text.find(file), std::wstring::npos) << Utf8(text);
@@ -200,7 +207,7 @@ TEST_F(Document, ASaveThatCannotHappenSaysWhyAndKeepsTheFile) {
 
   // Closing asks about the unsaved changes; "No" lets the program end.
   ASSERT_TRUE(app.Close());
-  HWND question = WaitForDialog(L"Question");
+  HWND question = WaitForDialog(Text(21));
   ASSERT_NE(question, nullptr);
   PostMessageW(question, WM_COMMAND, IDNO, 0);
   EXPECT_EQ(app.WaitExit(), 0u);

@@ -5,7 +5,7 @@
 
 #include "app/version.h"
 #include "platform/main_window_port.h"
-#include "util/format_text.h"
+#include "i18n/format.h"
 #include "util/text.h"
 
 namespace tv {
@@ -205,7 +205,10 @@ void DocumentCommands::OpenDocument(const std::u16string& fileName) {
   }
   switch (contents.status) {
     case MacroFileContents::Status::Ok: break;
-    case MacroFileContents::Status::HeaderCutShort: ShowError(Text(47)); return;
+    case MacroFileContents::Status::HeaderCutShort:
+      // Nothing of it can be used: the open document stays.
+      ShowError(u"Cannot read file \"" + fileName + u"\". It is too short to be a macro file.");
+      return;
     case MacroFileContents::Status::NeedsNewerProgram:
     case MacroFileContents::Status::WriterTooOld:
       CheckFileHeader(contents.header.writerVersion, contents.header.neededVersion, fileName);
@@ -248,8 +251,8 @@ bool DocumentCommands::CheckFileHeader(int32_t writerVersion, int32_t neededVers
     case VersionVerdict::Readable: return true;
     case VersionVerdict::NeedsNewerProgram: {
       std::u16string text =
-          FormatText(Text(31), {ToU16(VersionTextFromNumber(neededVersion)), fileName,
-                                ToU16(VersionTextFromNumber(ownVersion))});
+          FormatUiText(Text(31), {ToU16(VersionTextFromNumber(neededVersion)), fileName,
+                                  ToU16(VersionTextFromNumber(ownVersion))});
       if (Message(text, 22, mb::kIconError | mb::kYesNo, mb::kIdNo) == mb::kIdYes && env_.openUrl)
         env_.openUrl(kDownloadPage);
       return false;
@@ -343,8 +346,8 @@ bool DocumentCommands::SaveActExecute() {
   MacroDocument& doc = app_.Document;
   if (!doc.CurrentFileName().empty()) return WriteDocument(doc.CurrentFileName(), false);
   std::u16string now = env_.nowText ? env_.nowText() : std::u16string();
-  auto name =
-      AskFileName(FileDialogRequest::Kind::Save, 1100, SafeFileName(FormatText(Text(1104), {now})));
+  auto name = AskFileName(FileDialogRequest::Kind::Save, 1100,
+                          SafeFileName(FormatUiText(Text(1104), {now})));
   return name && WriteDocument(*name, false);
 }
 

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// kWheelVertical / kWheelHorizontal: the wheel axes of atWheel's Param1, the same values the
+// hook library reports.
+#include "app/messages.h"
+
 namespace tv {
 
 class ByteReader;

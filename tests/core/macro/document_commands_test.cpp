@@ -9,7 +9,7 @@
 #include "i18n/default_texts.h"
 #include "macro/byte_stream.h"
 #include "platform/memory_file_system.h"
-#include "util/format_text.h"
+#include "i18n/format.h"
 #include "util/text.h"
 
 namespace tv {
@@ -150,7 +150,7 @@ TEST_F(DocumentCommandsTest, SavingANewDocumentAsksForANameAndWritesThere) {
   EXPECT_EQ(r.title, T(1100));
   EXPECT_EQ(r.filter, T(1103));
   EXPECT_EQ(r.defaultExtension, u"tvx");
-  EXPECT_EQ(r.fileName, SafeFileName(FormatText(T(1104), {u"3/21/2024 2:05:33 PM"})));
+  EXPECT_EQ(r.fileName, SafeFileName(FormatUiText(T(1104), {u"3/21/2024 2:05:33 PM"})));
   EXPECT_EQ(r.fileName.find_first_of(u"/:"), std::u16string::npos);
 
   const auto* file = fs.File(u"C:\\m\\new.tvx");
@@ -264,11 +264,13 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveTheOpenDocument) {
     uint32_t flags;
   } cases[] = {
       {u"C:\\m\\newer.tvx",
-       FormatText(T(31), {ToU16(VersionTextFromNumber(ProgramVersionNumber() + 1)),
-                          u"C:\\m\\newer.tvx", ToU16(ProgramVersionText())}),
+       FormatUiText(T(31), {ToU16(VersionTextFromNumber(ProgramVersionNumber() + 1)),
+                            u"C:\\m\\newer.tvx", ToU16(ProgramVersionText())}),
        mb::kIconError | mb::kYesNo},
       {u"C:\\m\\old.tvx", T(32), mb::kIconError},
-      {u"C:\\m\\stub.tvx", T(47), mb::kIconError},
+      {u"C:\\m\\stub.tvx",
+       u"Cannot read file \"C:\\m\\stub.tvx\". It is too short to be a macro file.",
+       mb::kIconError},
       {u"C:\\m\\locked.tvx",
        u"Cannot open file \"C:\\m\\locked.tvx\". The process cannot access the file because it is "
        u"being used by another process.",
