@@ -8,14 +8,16 @@ mkdir -p "$OUT"
 source "$ROOT/scripts/wine-env.sh"
 wine_session_start || exit 1
 
-shot() {  # [SHOT_LOCALE=ll_CC.UTF-8] [SHOT_MENU=KEY] shot NAME DPI [tavolix args...]
+# [SHOT_LOCALE=ll_CC.UTF-8] [SHOT_MENU=KEY] [SHOT_CLASS=C [SHOT_TITLE=T]] shot NAME DPI [args...]
+# SHOT_CLASS captures another window of the program (a message box: "#32770").
+shot() {
   local name=$1 dpi=$2
   shift 2
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
   # The program speaks the language of the user's locale, which Wine takes from LC_ALL.
   env ${SHOT_LOCALE:+LC_ALL=$SHOT_LOCALE} wine "$BIN/tavolix.exe" "$@" </dev/null >/dev/null 2>&1 &
   local app=$!
-  if wine "$BIN/tvshot.exe" "$(winepath -w "$OUT/$name.png")" TtvMain --wait 30 \
+  if wine "$BIN/tvshot.exe" "$(winepath -w "$OUT/$name.png")" "${SHOT_CLASS:-TtvMain}" ${SHOT_TITLE:+"$SHOT_TITLE"} --wait 30 \
       ${SHOT_MENU:+--menu "$SHOT_MENU"} --close; then
     echo "saved build/screens/$name.png"
   else
@@ -33,4 +35,15 @@ SHOT_LOCALE=de_DE.UTF-8 shot main-de-144 144
 # The Action menu ("&Action", "&Aktion") shows most command captions.
 SHOT_MENU=a shot main-menu-96 96
 SHOT_LOCALE=de_DE.UTF-8 SHOT_MENU=a shot main-menu-de-96 96
+# Macro files: a loaded document with its File menu, and the question for a file that needs a
+# newer program.
+FIX="$OUT/fixtures"
+mkdir -p "$FIX"
+wine "$BIN/tvx.exe" build "$(winepath -w "$ROOT/tests/tools/fixtures/sample.json")" \
+  "$(winepath -w "$FIX/Quarterly Report.tvx")" >/dev/null 2>&1
+cp "$FIX/Quarterly Report.tvx" "$FIX/newer.tvx"
+printf '\x80\x84\x1e\x00' | dd of="$FIX/newer.tvx" bs=1 seek=4 conv=notrunc status=none  # needs 2.0.0
+SHOT_MENU=f shot document-file-menu-96 96 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"
+SHOT_CLASS='#32770' shot document-newer-96 96 -load="$(winepath -w "$FIX/newer.tvx")"
+SHOT_CLASS='#32770' shot document-newer-144 144 -load="$(winepath -w "$FIX/newer.tvx")"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

@@ -184,6 +184,25 @@ TEST_F(Document, SaveAsWritesWhereTheStandardDialogSays) {
   EXPECT_EQ(app.WaitExit(), 0u);
 }
 
+TEST_F(Document, OpenTakesTheFileChosenInTheStandardDialog) {
+  ASSERT_TRUE(folder.Write(L"start.tvx", MacroBytes()));
+  ASSERT_TRUE(folder.Write(L"other.tvx", MacroBytes(3)));
+  HWND main = StartWith(folder.File(L"start.tvx"));
+  ASSERT_TRUE(CaptionEndsWith(L" - start"));
+  Command(main, tv::CmdId::OpenAct);
+  HWND dialog = WaitForDialog(Text(1102));
+  ASSERT_NE(dialog, nullptr);
+  HWND nameBox = GetDlgItem(dialog, 0x47C);
+  if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
+  ASSERT_NE(nameBox, nullptr);
+  const std::wstring file = folder.File(L"other.tvx");
+  SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(file.c_str()));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(CaptionEndsWith(L" - other")) << Utf8(app.Caption());
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.WaitExit(), 0u);
+}
+
 TEST_F(Document, ASaveThatCannotHappenSaysWhyAndKeepsTheFile) {
   const std::string bytes = MacroBytes(1);
   ASSERT_TRUE(folder.Write(L"locked.tvx", bytes));

@@ -202,6 +202,9 @@ void DocumentCommands::OpenDocument(const std::u16string& fileName) {
   } catch (const std::bad_alloc&) {
     ShowError(u"There is not enough memory to open the file \"" + fileName + u"\".");
     return;
+  } catch (const std::exception& e) {
+    ShowError(u"Cannot read file \"" + fileName + u"\". " + Utf8ToUtf16(e.what()));
+    return;
   }
   switch (contents.status) {
     case MacroFileContents::Status::Ok: break;
