@@ -65,7 +65,8 @@ class MacroDocument {
   const ActionList& MacroList() const { return fMacroList; }
   size_t Count() const { return fMacroList.size(); }
   bool IsEmpty() const { return fMacroList.empty(); }
-  TMacroAction& At(size_t index) const { return *fMacroList.at(index); }
+  TMacroAction& At(size_t index) { return *fMacroList.at(index); }
+  const TMacroAction& At(size_t index) const { return *fMacroList.at(index); }
 
   // Adds at the end; returns the action, which keeps its address while it is in the document.
   TMacroAction& AppendAction(ActionPtr action);
