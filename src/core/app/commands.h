@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "input/input_codes.h"  // vk:: codes of the shortcuts
+
 namespace tv {
 
 enum class CommandCategory { File, PlayRec, Filter, Action, Edit, Application };
@@ -26,12 +28,6 @@ enum class CmdId : int {
   TwitterAct, FeedbackAct, WantMoreAct, PinAct,
   Count
 };
-
-// Virtual-key codes used by shortcuts (the Windows values; the core only compares them).
-namespace vk {
-inline constexpr uint16_t kDelete = 0x2E;
-inline constexpr uint16_t kF1 = 0x70;
-}  // namespace vk
 
 struct Shortcut {
   uint16_t key = 0;  // virtual-key code; 0 = none

@@ -55,6 +55,7 @@ inline constexpr uint16_t kLWin = 0x5B;
 inline constexpr uint16_t kRWin = 0x5C;
 inline constexpr uint16_t kApps = 0x5D;
 inline constexpr uint16_t kDivide = 0x6F;
+inline constexpr uint16_t kF1 = 0x70;
 inline constexpr uint16_t kNumLock = 0x90;
 inline constexpr uint16_t kLShift = 0xA0;
 inline constexpr uint16_t kRShift = 0xA1;

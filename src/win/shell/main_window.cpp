@@ -51,6 +51,7 @@ std::wstring ShortcutText(const Shortcut& s) {
 TtvMain::TtvMain()
     : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {
   CreateDocumentCommands();
+  CreatePlayer();
 }
 
 TtvMain::~TtvMain() { HookOff(); }
@@ -73,6 +74,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   if (!hwnd) return false;
   BuildMenu();
   BuildAccelerators();
+  CreatePlayerWindows();
   app_.EndUpdate();
   documents_->OpenStartDocument();
   StartDelayTimer();
@@ -256,6 +258,10 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kDelayTimerId) {
         app_.DelayTimerTimer();
+        return 0;
+      }
+      if (wParam == kMouseResetTimerId) {
+        MouseResetTimerTimer();
         return 0;
       }
       break;

@@ -18,7 +18,13 @@
 
 namespace tv {
 
+class ActionRows;
+class Player;
+class WinFeedbackWindows;
+enum TBubbleType : uint8_t;
+
 inline constexpr UINT_PTR kDelayTimerId = 1;
+inline constexpr UINT_PTR kMouseResetTimerId = 2;
 inline constexpr UINT kCommandIdBase = 1000;
 
 class TtvMain final : public Window<TtvMain>, public MainWindowPort {
@@ -58,6 +64,21 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // Receivers of the hook library's messages (recorder, player); none means ignored.
   std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> onHookMessage;
 
+  // The player and its feedback windows (main_window_player.cpp).
+  Player& GetPlayer();
+  WinFeedbackWindows& FeedbackWindows();
+  // The macro tree's rows for the player; null goes back to the document's own rule.
+  void UseActionRows(ActionRows* rows);
+  // The play hotkey is registered (true) while playback is idle or paused, unregistered while
+  // a macro plays.
+  std::function<void(bool registered)> onPlayHotkeyRegistration;
+  // The player's status bar texts changed.
+  std::function<void()> onPlayerStatus;
+  // Tray balloons (text, type, timeout); an empty text hides the balloon. Without a receiver
+  // the last request is kept.
+  std::function<void(const std::u16string&, TBubbleType, uint32_t)> onBalloon;
+  const std::u16string& LastBalloon() const { return lastBalloon_; }
+
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
   // MainWindowPort
@@ -84,6 +105,13 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void CreateDocumentCommands();
   // Closing: asks to save unsaved changes; false keeps the window open (a wanted save failed).
   bool CloseQuery();
+  struct PlayerParts;
+  struct PlayerPartsDeleter {
+    void operator()(PlayerParts* parts) const;
+  };
+  void CreatePlayer();
+  void CreatePlayerWindows();
+  void MouseResetTimerTimer();
 
   App app_;
   const TextSource* texts_;
@@ -98,6 +126,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   const HookLibrary* hookLibrary_;
   bool everShown_ = false;
   bool minimizedToTray_ = false;
+  std::u16string lastBalloon_;
+  std::unique_ptr<PlayerParts, PlayerPartsDeleter> player_;
 };
 
 }  // namespace tv
