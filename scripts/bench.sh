@@ -45,3 +45,7 @@ echo "open:  $open_line   ($(awk "BEGIN { printf \"%.1f\", $open_ms / $floor }")
 echo "save:  $save_line   ($(awk "BEGIN { printf \"%.1f\", $save_ms / $floor }")x the floor; includes the flush to disk)"
 cmp -s "$BIG" "$BENCH_BUILD/macro-1m-saved.tvx" && echo "saved file identical to the opened one" ||
   echo "WARNING: saved file differs from the opened one"
+
+echo
+echo "== Playback under Wine: click timing against the target window's log, processor time of a sleep"
+"$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_play.exe" "$(winpath "$BIN")"
