@@ -91,7 +91,12 @@ void Player::SetPlaying(bool value) {
       const Point to = LastRelativePos + Point{Doc().RelativeOffset.x, Doc().RelativeOffset.y};
       keys_.MoveMouseTo(to, kPlaybackMarker);
     }
-    if (Options.BlockInput || Options.PauseOnMouse || Options.PauseOnKeys) host_.HookOn();
+    if ((Options.BlockInput || Options.PauseOnMouse || Options.PauseOnKeys) && !host_.HookOn()) {
+      // Without the hook the user could neither be watched nor held back (and the program is
+      // ending): nothing is played.
+      SetPlaying(false);
+      return;
+    }
   } else {
     // The recorder owns the hook while it records.
     if (!app_.IsRecording()) host_.HookOff();
@@ -156,7 +161,7 @@ void Player::StartRun(size_t first, size_t last) {
   PlayStart = static_cast<int32_t>(first);
   PlayEnd = static_cast<int32_t>(last);
   SetPlaying(true);
-  PlayRange(first, last);
+  if (fPlaying) PlayRange(first, last);
 }
 
 void Player::PlayActExecute() {

@@ -206,8 +206,9 @@ class TimedSink final : public InputSink {
         e.point = {static_cast<int32_t>(desk.left + int64_t{m->dx} * desk.Width() / 65536),
                    static_cast<int32_t>(desk.top + int64_t{m->dy} * desk.Height() / 65536)};
         desktop_.cursor = e.point;
-      } else if (m->flags & mouse_flags::kMove) {
-        desktop_.cursor = desktop_.cursor + Point{m->dx, m->dy};
+      } else {
+        // Relative moves go by their distance; buttons land where the pointer is.
+        if (m->flags & mouse_flags::kMove) desktop_.cursor = desktop_.cursor + Point{m->dx, m->dy};
         e.point = desktop_.cursor;
       }
       e.what = Describe(*m);

@@ -161,6 +161,44 @@ TEST_F(PlayerTest, HookIsOnlyUsedWhenASettingWatchesTheUser) {
   EXPECT_THAT(host.Essential(), ElementsAre("hook off"));
 }
 
+TEST_F(PlayerTest, NothingPlaysWhenTheHookCannotBeSet) {
+  Click(1, 1);
+  host.hookFails = true;
+  player.PlayActExecute();
+  EXPECT_FALSE(player.Playing());
+  EXPECT_THAT(Downs(), IsEmpty());
+}
+
+TEST_F(PlayerTest, HeldKeysGoUpWithTheReleaseMarkerWhenPlaybackStops) {
+  TMacroAction& key = Add(atKey);
+  key.fParam1 = 0x41;
+  key.fParam2 = 0x1E;
+  key.fParam3 = 1;
+  player.SetPlaying(true);
+  player.ExecuteAction(0);
+  EXPECT_EQ(player.KeyboardState()[0x41], 0x80);
+  player.SetPlaying(false);
+  EXPECT_EQ(player.KeyboardState()[0x41], 0);
+  ASSERT_EQ(sink.events.size(), 2u);
+  EXPECT_EQ(sink.events[0].what, "key down 0x41");
+  EXPECT_EQ(sink.events[1].what, "key up 0x41");
+  EXPECT_EQ(sink.events[1].marker, kReleaseMarker);
+}
+
+TEST_F(PlayerTest, RelativeModeStartsAtTheDesktopCornerAndMovesByDistances) {
+  desktop.monitors.push_back({{-1920, 0, 0, 1080}, {-1920, 0, 0, 1040}, false});
+  doc().RelativeMouseMove = true;
+  doc().RelativeOffset = {10, 20};
+  player.Options.RestoreMousePos = false;
+  Click(-1900, 30);
+  Click(-1850, 35);
+  player.PlayActExecute();
+  // Absolute to the corner plus the offset, then relative moves from the corner.
+  EXPECT_THAT(sink.Texts(),
+              ElementsAre("move -1910,20", "move -1890,50", "down 1 -1890,50", "up 1 -1890,50",
+                          "move -1840,55", "down 1 -1840,55", "up 1 -1840,55"));
+}
+
 // --- Timing -------------------------------------------------------------------------------------
 
 TEST_F(PlayerTest, PausesAreScaledBySpeed) {
