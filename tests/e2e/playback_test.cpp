@@ -166,6 +166,17 @@ TEST_F(Playback, ClicksDragsAndWheelTurnsLandOnTheRecordedPixelsInOrder) {
   for (long long m : markers) EXPECT_EQ(m, tv::kPlaybackMarker);
 }
 
+TEST_F(Playback, RepeatCountOfTheCommandLinePlaysThatManyPasses) {
+  LoggingHelper target;
+  ASSERT_TRUE(target.Start(L"tvtarget.exe", folder, {L"--topmost"}));
+  MacroFile macro;
+  macro.Click(640, 480, 1, 1, 20);
+  Tavolix app;
+  ASSERT_TRUE(app.Start({L"-run=" + macro.Save(folder, L"repeat.tvx"), L"-repeat=3", L"-exit"}));
+  EXPECT_EQ(app.WaitExit(60000), 0u);
+  EXPECT_EQ(target.Log().Read("down").size(), 3u);
+}
+
 // The moves of a glide from (100, 500) to (700, 500), as the target saw them.
 std::vector<POINT> GlideMoves(tv::TPathMode mode, TempFolder& folder) {
   LoggingHelper target;

@@ -21,6 +21,10 @@ class Clock {
     const uint64_t now = NowMs();
     if (deadlineMs > now) Sleep(static_cast<uint32_t>(deadlineMs - now));
   }
+  // Sleeps up to `maxMs` milliseconds, but returns as soon as a window message (or a hook
+  // call) arrives for the thread, so that a long pause costs no processor time and still
+  // answers Stop at once.
+  virtual void WaitForMessages(uint32_t maxMs) { Sleep(maxMs); }
   // Dispatches the thread's pending window messages and returns. False once the application
   // has been asked to quit; the quit request stays pending for the main message loop.
   virtual bool ProcessMessages() = 0;

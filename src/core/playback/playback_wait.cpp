@@ -1,6 +1,15 @@
 #include "playback/playback_wait.h"
 
+#include <algorithm>
+
 namespace tv {
+
+namespace {
+// The end of a pause is approached in 1 ms steps from this far off.
+constexpr uint64_t kFineMs = 10;
+// The longest slice of a long pause: the countdown balloon follows the seconds this closely.
+constexpr uint64_t kSliceMs = 50;
+}  // namespace
 
 WaitOutcome PlaybackWaitUntil(Clock& clock, const RunState& run, uint64_t startMs,
                               uint64_t deadlineMs, const std::function<void(uint64_t)>& onStep) {
@@ -14,8 +23,12 @@ WaitOutcome PlaybackWaitUntil(Clock& clock, const RunState& run, uint64_t startM
     const uint64_t before = now - startMs;
     now = clock.NowMs();
     if (now >= deadlineMs) break;
-    // Whole milliseconds with a 1 ms sleep; the last one precisely.
-    if (deadlineMs - now > 1)
+    // A long pause waits for messages in slices (nothing else needs the processor meanwhile),
+    // then whole milliseconds with a 1 ms sleep, and the last one precisely.
+    const uint64_t remaining = deadlineMs - now;
+    if (remaining > kFineMs)
+      clock.WaitForMessages(static_cast<uint32_t>(std::min(remaining - kFineMs, kSliceMs)));
+    else if (remaining > 1)
       clock.Sleep(1);
     else
       clock.SleepUntil(deadlineMs);

@@ -1,6 +1,7 @@
 #pragma once
-// The pause of a playback run: 1 ms sleeps with the pending window messages handled between
-// them, until the time is up or the run is stopped or paused.
+// The pause of a playback run: the pending window messages are handled between short sleeps
+// (a long pause sleeps until a message comes, 1 ms steps near its end), until the time is up or
+// the run is stopped or paused.
 #include <cstdint>
 #include <functional>
 

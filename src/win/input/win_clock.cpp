@@ -32,6 +32,11 @@ void WinClock::SleepUntil(uint64_t deadlineMs) {
   }
 }
 
+void WinClock::WaitForMessages(uint32_t maxMs) {
+  // Input-available: messages already in the queue (not yet read) end the wait at once too.
+  MsgWaitForMultipleObjectsEx(0, nullptr, maxMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
+
 bool WinClock::ProcessMessages() {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

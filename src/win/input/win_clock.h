@@ -20,6 +20,7 @@ class WinClock : public Clock {
   // Sleeps whole milliseconds while more than one is left, then yields until the counter
   // reaches the deadline: precise to a small fraction of a millisecond.
   void SleepUntil(uint64_t deadlineMs) override;
+  void WaitForMessages(uint32_t maxMs) override;
   bool ProcessMessages() override;
 
   bool QuitRequested() const { return quit_; }

@@ -3,6 +3,7 @@
 // microseconds. Things that happen in the world meanwhile are scheduled at virtual times and run
 // as soon as the clock reaches them (during a sleep or a message pump).
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -17,6 +18,7 @@ class FakeClock : public Clock {
   int sleepCalls = 0;
   uint64_t sleptMs = 0;
   uint64_t messagePumps = 0;
+  uint64_t messageWaits = 0;
   bool quitRequested = false;
   // Runs on every message pump, after the scheduled events that are due.
   std::function<void()> onProcessMessages;
@@ -35,6 +37,15 @@ class FakeClock : public Clock {
     now += ms;
     if (now > maxVirtualMs) throw std::runtime_error("FakeClock: virtual time limit passed");
     RunDue();
+  }
+  // Wakes at the next scheduled event (something that would arrive as a message), or after
+  // `maxMs`.
+  void WaitForMessages(uint32_t maxMs) override {
+    uint64_t until = now + maxMs;
+    if (!events_.empty() && events_.begin()->first < until)
+      until = std::max(now, events_.begin()->first);
+    ++messageWaits;
+    Sleep(static_cast<uint32_t>(until - now));
   }
   bool ProcessMessages() override {
     if (++messagePumps > maxPumps)

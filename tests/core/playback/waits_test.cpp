@@ -360,6 +360,22 @@ TEST(PlaybackWait, SleepsInMillisecondStepsUntilTimeIsUpOrTheRunStops) {
   EXPECT_EQ(PlaybackWait(clock, host, 10'000), 0u);
 }
 
+TEST(PlaybackWait, LongPauseSleepsUntilAMessageComesAndEndsInMillisecondSteps) {
+  FakeClock clock;
+  FakeHost host;
+  const uint64_t start = clock.now;
+  EXPECT_EQ(PlaybackWait(clock, host, 10'000), 10'000u);
+  EXPECT_EQ(clock.now - start, 10'000u);
+  // Slices of at most 50 ms, then the last 10 ms one by one.
+  EXPECT_LE(clock.messagePumps, 10'000u / 50 + 12);
+  EXPECT_EQ(clock.messageWaits, clock.messagePumps - 10);
+  // A message in the middle of a slice is handled when it arrives.
+  bool stopped = false;
+  clock.After(1234, [&] { host.playing = false, stopped = true; });
+  EXPECT_EQ(PlaybackWait(clock, host, 10'000), 1234u);
+  EXPECT_TRUE(stopped);
+}
+
 TEST(ActionPoint, MovesAndButtonsApplyTheWindowOffsetAbsolutelyOrRelatively) {
   FakeDesktop desktop;
   desktop.monitors = {{At(-1920, 0, 1920, 1080), At(-1920, 0, 1920, 1040), false},
