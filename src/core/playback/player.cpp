@@ -75,6 +75,7 @@ Player::~Player() { Doc().RemoveObserver(this); }
 void Player::SetPlaying(bool value) {
   const bool wasPlaying = fPlaying;
   if (value && !wasPlaying) {
+    invalidated_ = false;
     LastMousePos = desktop_.CursorPos();
     const Rect desk = desktop_.VirtualScreen();
     LastRelativePos = Doc().RelativeMouseMove ? desk.Origin() : Point{};
@@ -87,7 +88,9 @@ void Player::SetPlaying(bool value) {
   fPaused = false;
   MouseMovesBeforePause = 0;
   if (value) {
-    if (Doc().RelativeMouseMove) {
+    // Relative moves count from the desktop's corner: the pointer starts there. A resumed run
+    // goes on from where its moves left the pointer.
+    if (!wasPlaying && Doc().RelativeMouseMove) {
       const Point to = LastRelativePos + Point{Doc().RelativeOffset.x, Doc().RelativeOffset.y};
       keys_.MoveMouseTo(to, kPlaybackMarker);
     }
@@ -277,7 +280,7 @@ void Player::PlayRange(size_t first, size_t last) {
 
     index = first;
     int restarts = 0;
-    while (!failed && index <= last && index < Doc().Count() && fPlaying && !fPaused) {
+    while (!failed && index <= last && index < Doc().Count() && Running()) {
       rows_.SelectAction(index);
       const TMacroAction& action = Doc().At(index);
       size_t consumed = 1;
@@ -306,7 +309,7 @@ void Player::PlayRange(size_t first, size_t last) {
           if (!fPaused && countdownShowing_) HideBalloon();
           // Stopped or paused during the pause: the action is not performed now; a resume
           // starts with it.
-          if (!fPlaying || fPaused || index >= Doc().Count()) break;
+          if (!Running() || index >= Doc().Count()) break;
         }
         consumed = ExecuteAction(index);
       }
@@ -319,7 +322,7 @@ void Player::PlayRange(size_t first, size_t last) {
     if (index > last) {
       --RepeatCount;
       if (RepeatCount > 0) {
-        if (fPlaying && !fPaused) continue;  // the next pass
+        if (Running()) continue;  // the next pass
         // Paused right at the end of a pass: the next pass resumes from its start.
         index = first;
       } else if (fPlaying) {
@@ -329,6 +332,12 @@ void Player::PlayRange(size_t first, size_t last) {
     break;
   }
 
+  // The document changed under the run (actions removed): it ends as a Stop would.
+  if (invalidated_) {
+    invalidated_ = false;
+    complete = false;
+    if (fPaused) fPaused = false;
+  }
   if (complete) {
     // Held buttons go up where the run left them before the pointer goes back.
     SetPlaying(false);
@@ -397,12 +406,12 @@ size_t Player::ExecuteAction(size_t index) {
   size_t consumed = 1;
   for (int32_t n = 0; n < a.fCount; ++n) {
     // A count beyond a double click (from a file) must not hold the program: Stop can end it.
-    if (n >= 2 && (!PumpMessages() || !fPlaying || fPaused)) break;
+    if (n >= 2 && (!PumpMessages() || !Running())) break;
     switch (a.ActionType()) {
       case atMouseMove:
         consumed = PlayMouseMove(index);
         // A repeated glide can be stopped between its repetitions.
-        if (!fPlaying || fPaused) return consumed;
+        if (!Running()) return consumed;
         break;
       case atMouseButton: {
         const auto code = static_cast<uint16_t>(a.fParam1);
@@ -492,7 +501,7 @@ size_t Player::PlayMouseMove(size_t index) {
   const int32_t stepDelay = MouseSpeedDelay(Speed());
   const CurveControls controls = CurveControlPoints(s, e);
   int64_t left = duration;
-  for (int32_t k = 0; k < n && fPlaying && !fPaused; ++k) {
+  for (int32_t k = 0; k < n && Running(); ++k) {
     int32_t wait = stepDelay;
     if (mode == pmLinear) {
       MoveTo(LinearStepPoint(s, e, k, n));
@@ -504,7 +513,7 @@ size_t Player::PlayMouseMove(size_t index) {
     left -= wait;
   }
   MoveTo(e);
-  if (left > 0 && Doc().IsKindVisible(atSleep) && fPlaying && !fPaused)
+  if (left > 0 && Doc().IsKindVisible(atSleep) && Running())
     PlaybackWait(static_cast<uint32_t>(left), false);
   return consumed;
 }
@@ -520,7 +529,7 @@ uint64_t Player::PlaybackWait(uint32_t ms, bool countdown) {
     onStep = [this, ms](uint64_t elapsed) { ShowCountdown(elapsed, ms); };
   const WaitOutcome out = PlaybackWaitUntil(clock_, *this, from, deadline, onStep);
   if (out.closing && fPlaying) SetPlaying(false);
-  if (out.reached && fPlaying && !fPaused)
+  if (out.reached && Running())
     due_ = deadline;
   else
     due_.reset();
@@ -690,12 +699,21 @@ void Player::HidePixelIndicator() { feedback_.HidePixelMark(); }
 
 // --- Document -----------------------------------------------------------------------------------
 
+// Actions leaving the document while a macro plays would leave the run with actions that are
+// gone: the run ends at its next check, before it touches one of them again.
 void Player::OnActionRemoving(TMacroAction& action) {
   if (BubbleAction == &action) BubbleAction = nullptr;
+  if (fPlaying) invalidated_ = true;
 }
 
-void Player::OnDocumentClearing() { BubbleAction = nullptr; }
+void Player::OnDocumentClearing() {
+  BubbleAction = nullptr;
+  if (fPlaying) invalidated_ = true;
+}
 
-void Player::OnActionsReplaced() { BubbleAction = nullptr; }
+void Player::OnActionsReplaced() {
+  BubbleAction = nullptr;
+  if (fPlaying) invalidated_ = true;
+}
 
 }  // namespace tv

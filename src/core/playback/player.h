@@ -138,7 +138,9 @@ class Player final : public WaitHost, private DocumentObserver {
   size_t PathEnd(size_t index);
 
   // --- WaitHost -------------------------------------------------------------------------------
-  bool IsPlaying() const override { return fPlaying; }
+  // While the document changed under a run, the run counts as stopped: every wait and step
+  // ends at once.
+  bool IsPlaying() const override { return fPlaying && !invalidated_; }
   bool IsPaused() const override { return fPaused; }
   void ShowWindowWaitBalloon(std::u16string_view windowName) override;
   void ShowPixelWaitBalloon() override;
@@ -186,6 +188,7 @@ class Player final : public WaitHost, private DocumentObserver {
 
   bool fPlaying = false;
   bool fPaused = false;
+  bool invalidated_ = false;  // actions left the document during the run
   // The playing time of the current pass, for the status bar.
   uint64_t elapsed_ = 0;
   // When the previous pause of the run was due: the next one is counted from there, so that

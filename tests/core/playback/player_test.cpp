@@ -421,6 +421,27 @@ TEST_F(PlayerTest, StopDuringAPauseDoesNotPerformTheAction) {
   EXPECT_FALSE(player.Playing());
 }
 
+TEST_F(PlayerTest, ActionsLeavingTheDocumentEndTheRunBeforeItTouchesThem) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"cleared", [&] { doc().ClearActions(); }},
+      {"one deleted", [&] { doc().DeleteActionAt(1); }},
+  };
+  for (const Case& c : cases) {
+    doc().ClearActions();
+    sink.events.clear();
+    Click(1, 1, 1000);
+    Pixel({3, 3}, 0x123456, 60, tmStop);
+    Click(2, 2, 1000);
+    clock.After(1500, c.change);
+    player.PlayActExecute();
+    EXPECT_FALSE(player.Playing()) << c.what;
+    EXPECT_THAT(Downs(), ElementsAre("down 1 1,1")) << c.what;
+  }
+}
+
 TEST_F(PlayerTest, StoppingInTheMiddleOfADragReleasesTheButtonWhereThePointerWas) {
   Button(40, 50, true);
   Move({40, 50}, {90, 95}, 10);
