@@ -1,5 +1,6 @@
 #pragma once
 // A main window that records what the logic asked of it.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class FakeMainWindow : public MainWindowPort {
   void PostForwardCommand(uint32_t code) override { postedForwardCommands.push_back(code); }
   void SetCaption(const std::u16string& c) override { caption = c; }
   void CommandStatesChanged() override { ++commandStateChanges; }
+  std::map<int, std::u16string> statusTexts;
+  void SetStatusText(int panel, const std::u16string& text) override { statusTexts[panel] = text; }
   bool IsMainWindowVisible() override { return visible; }
   bool IsMainWindowMinimized() override { return minimized; }
   void MinimizeApplication() override { ++minimizeRequests; }

@@ -120,6 +120,7 @@ std::u16string App::Caption() const {
 void App::Refresh() {
   if (UpdateCount > 0) return;
   port_.SetCaption(Caption());
+  if (ops.updateStatusBar) ops.updateStatusBar();
   bool busy = IsBusy();
   Commands[CmdId::StopAct].enabled = busy;
   for (auto& c : Commands.All()) {

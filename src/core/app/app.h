@@ -72,6 +72,7 @@ class App {
     std::function<std::u16string()> captionFileName;  // file name without folder and extension
     std::function<bool()> documentModified;
     std::function<void(CommandList&)> updateCommandStates;
+    std::function<void()> updateStatusBar;  // part of every refresh
   } ops;
 
   bool IsRecording() const { return ops.isRecording && ops.isRecording(); }

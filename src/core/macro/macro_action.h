@@ -118,9 +118,9 @@ class TMacroAction {
   int32_t fCount = 1;
 
  private:
-  friend class MacroDocument;
+  friend class ActionSequence;
   TNodeRef fNode = kNoNode;
-  uint32_t fIndexHint = 0;  // the document's cache of this action's position
+  uint32_t fBlockId = 0xFFFFFFFFu;  // the block of the document's list that holds the action
   TActionType fActionType = atNone;
 };
 

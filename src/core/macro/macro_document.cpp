@@ -1,65 +1,62 @@
 #include "macro/macro_document.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tv {
 
+TMacroAction& MacroDocument::At(size_t index) {
+  if (index >= fMacroList.size()) throw std::out_of_range("MacroDocument::At");
+  return fMacroList.At(index);
+}
+
+const TMacroAction& MacroDocument::At(size_t index) const {
+  if (index >= fMacroList.size()) throw std::out_of_range("MacroDocument::At");
+  return fMacroList.At(index);
+}
+
 TMacroAction& MacroDocument::AppendAction(ActionPtr action) {
-  action->fIndexHint = static_cast<uint32_t>(fMacroList.size());
-  fMacroList.push_back(std::move(action));
-  if (fIndexValidBelow == fMacroList.size() - 1) fIndexValidBelow = fMacroList.size();
-  return *fMacroList.back();
+  return fMacroList.PushBack(std::move(action));
 }
 
 TMacroAction& MacroDocument::InsertAction(size_t index, ActionPtr action) {
-  index = std::min(index, fMacroList.size());
-  if (index == fMacroList.size()) return AppendAction(std::move(action));
-  action->fIndexHint = static_cast<uint32_t>(index);
-  auto it =
-      fMacroList.insert(fMacroList.begin() + static_cast<std::ptrdiff_t>(index), std::move(action));
-  fIndexValidBelow = std::min(fIndexValidBelow, index);
-  return **it;
+  return fMacroList.Insert(index, std::move(action));
 }
 
 void MacroDocument::DeleteActionAt(size_t index) {
   if (index >= fMacroList.size()) return;
   for (auto* o : std::vector<DocumentObserver*>(observers_))
-    o->OnActionRemoving(*fMacroList[index]);
-  fMacroList.erase(fMacroList.begin() + static_cast<std::ptrdiff_t>(index));
-  fIndexValidBelow = std::min(fIndexValidBelow, index);
+    o->OnActionRemoving(fMacroList.At(index));
+  fMacroList.Remove(index);
+  for (auto* o : std::vector<DocumentObserver*>(observers_)) o->OnActionsRemoved();
+}
+
+void MacroDocument::DeleteActionRange(size_t first, size_t count) {
+  if (first >= fMacroList.size()) return;
+  count = std::min(count, fMacroList.size() - first);
+  // A few at a time one by one; a long run in one pass over the list.
+  if (count <= 64) {
+    for (size_t i = 0; i < count; ++i) DeleteActionAt(first);
+    return;
+  }
+  size_t position = 0;
+  DeleteActionsIf([&](const TMacroAction&) {
+    bool inRange = position >= first && position < first + count;
+    ++position;
+    return inRange;
+  });
 }
 
 void MacroDocument::ClearActions() {
   for (auto* o : std::vector<DocumentObserver*>(observers_)) o->OnDocumentClearing();
-  ActionList old;
-  old.swap(fMacroList);
-  fIndexValidBelow = 0;
+  fMacroList.Clear();
+  for (auto* o : std::vector<DocumentObserver*>(observers_)) o->OnActionsRemoved();
 }
 
 void MacroDocument::ReplaceActions(ActionList actions) {
   ClearActions();
-  fMacroList = std::move(actions);
-  fIndexValidBelow = 0;
+  fMacroList.Assign(std::move(actions));
   for (auto* o : std::vector<DocumentObserver*>(observers_)) o->OnActionsReplaced();
-}
-
-void MacroDocument::Renumber() const {
-  for (size_t i = fIndexValidBelow; i < fMacroList.size(); ++i)
-    fMacroList[i]->fIndexHint = static_cast<uint32_t>(i);
-  fIndexValidBelow = fMacroList.size();
-}
-
-std::optional<size_t> MacroDocument::IndexOf(const TMacroAction& action) const {
-  size_t hint = action.fIndexHint;
-  if (hint < fIndexValidBelow) {
-    if (fMacroList[hint].get() == &action) return hint;
-    // Hints below the valid mark are right for the actions of this document.
-    return std::nullopt;
-  }
-  Renumber();
-  hint = action.fIndexHint;
-  if (hint < fMacroList.size() && fMacroList[hint].get() == &action) return hint;
-  return std::nullopt;
 }
 
 void MacroDocument::SetCurrentFileName(const std::u16string& name) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "macro/action_sequence.h"
 #include "macro/macro_action.h"
 
 namespace tv {
@@ -42,6 +43,8 @@ class DocumentObserver {
   virtual ~DocumentObserver() = default;
   // One action is about to leave the document and be freed: drop every reference to it.
   virtual void OnActionRemoving(TMacroAction& /*action*/) {}
+  // The actions announced by OnActionRemoving or OnDocumentClearing have left the list.
+  virtual void OnActionsRemoved() {}
   // All actions are about to be freed.
   virtual void OnDocumentClearing() {}
   // The whole list was replaced (a file was opened): rebuild from scratch.
@@ -55,6 +58,7 @@ class DocumentObserver {
 class MacroDocument {
  public:
   using ActionPtr = std::unique_ptr<TMacroAction>;
+  // A plain list of actions, as a file reader builds it.
   using ActionList = std::vector<ActionPtr>;
 
   MacroDocument() = default;
@@ -62,11 +66,15 @@ class MacroDocument {
   MacroDocument& operator=(const MacroDocument&) = delete;
 
   // --- MacroList: the actions in document order ----------------------------------------------
-  const ActionList& MacroList() const { return fMacroList; }
+  // Reads like a vector of owning pointers; positions, inserts and removals anywhere cost far
+  // less than a walk over the list (see ActionSequence).
+  const ActionSequence& MacroList() const { return fMacroList; }
+  // The macro tree keeps its row and selection marks in the list.
+  ActionSequence& Sequence() { return fMacroList; }
   size_t Count() const { return fMacroList.size(); }
   bool IsEmpty() const { return fMacroList.empty(); }
-  TMacroAction& At(size_t index) { return *fMacroList.at(index); }
-  const TMacroAction& At(size_t index) const { return *fMacroList.at(index); }
+  TMacroAction& At(size_t index);
+  const TMacroAction& At(size_t index) const;
 
   // Adds at the end; returns the action, which keeps its address while it is in the document.
   TMacroAction& AppendAction(ActionPtr action);
@@ -74,6 +82,8 @@ class MacroDocument {
   TMacroAction& InsertAction(size_t index, ActionPtr action);
   // Tells observers, then removes and frees the action.
   void DeleteActionAt(size_t index);
+  // Deletes `count` actions from `first` on (observers told of each); linear at worst.
+  void DeleteActionRange(size_t first, size_t count);
   // Deletes every action for which `remove` is true, in one pass.
   template <class Pred>
   size_t DeleteActionsIf(Pred remove);
@@ -81,9 +91,10 @@ class MacroDocument {
   void ClearActions();
   // Replaces the whole list (after the old one was cleared).
   void ReplaceActions(ActionList actions);
-  // The action's position, or nullopt when it is not in this document. Amortised constant
-  // time: positions are cached in the actions and renumbered lazily after inserts and deletes.
-  std::optional<size_t> IndexOf(const TMacroAction& action) const;
+  // The action's position, or nullopt when it is not in this document.
+  std::optional<size_t> IndexOf(const TMacroAction& action) const {
+    return fMacroList.IndexOf(action);
+  }
 
   // --- document state --------------------------------------------------------------------------
   const std::u16string& CurrentFileName() const { return fCurrentFileName; }
@@ -134,10 +145,8 @@ class MacroDocument {
  private:
   void SetFilterKinds(uint16_t kinds, bool on);
   void StateChanged();
-  void Renumber() const;
 
-  ActionList fMacroList;
-  mutable size_t fIndexValidBelow = 0;  // actions below this position have correct index hints
+  ActionSequence fMacroList;
   std::u16string fCurrentFileName;
   bool fModified = false;
   int32_t fSpeed = 100;
@@ -149,23 +158,24 @@ class MacroDocument {
 
 template <class Pred>
 size_t MacroDocument::DeleteActionsIf(Pred remove) {
-  size_t out = 0;
-  size_t firstRemoved = fMacroList.size();
-  for (size_t i = 0; i < fMacroList.size(); ++i) {
-    if (remove(*fMacroList[i])) {
-      if (firstRemoved == fMacroList.size()) firstRemoved = i;
-      for (auto* o : std::vector<DocumentObserver*>(observers_))
-        o->OnActionRemoving(*fMacroList[i]);
-      fMacroList[i].reset();
-    } else {
-      if (out != i) fMacroList[out] = std::move(fMacroList[i]);
-      ++out;
-    }
+  std::vector<char> drop;
+  drop.reserve(fMacroList.size());
+  size_t dropped = 0;
+  for (const auto& action : fMacroList) {
+    drop.push_back(remove(*action) ? 1 : 0);
+    dropped += static_cast<size_t>(drop.back());
   }
-  size_t removed = fMacroList.size() - out;
-  fMacroList.resize(out);
-  if (firstRemoved < fIndexValidBelow) fIndexValidBelow = firstRemoved;
-  return removed;
+  if (dropped == 0) return 0;
+  // Observers hear of each action while it is still in the document.
+  size_t position = 0;
+  for (const auto& action : fMacroList) {
+    if (drop[position++])
+      for (auto* o : std::vector<DocumentObserver*>(observers_)) o->OnActionRemoving(*action);
+  }
+  position = 0;
+  auto gone = fMacroList.RemoveIf([&](const TMacroAction&) { return drop[position++] != 0; });
+  for (auto* o : std::vector<DocumentObserver*>(observers_)) o->OnActionsRemoved();
+  return gone.size();
 }
 
 }  // namespace tv

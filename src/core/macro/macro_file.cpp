@@ -114,14 +114,28 @@ MacroFileContents ReadMacroFile(InputFile& file, int32_t ownVersion,
   return result;
 }
 
-void WriteMacroFile(OutputFile& file, const MacroFileHeader& header,
-                    const std::vector<std::unique_ptr<TMacroAction>>& actions) {
+namespace {
+
+template <class List>
+void WriteHeaderAndRecords(OutputFile& file, const MacroFileHeader& header, const List& actions) {
   ByteWriter out(file);
   MacroFileHeader h = header;
   h.recordCount = static_cast<int32_t>(actions.size());
   h.Encode(out.Reserve(kMacroFileHeaderSize));
   for (const auto& action : actions) action->SaveToStream(out);
   out.Flush();
+}
+
+}  // namespace
+
+void WriteMacroFile(OutputFile& file, const MacroFileHeader& header,
+                    const std::vector<std::unique_ptr<TMacroAction>>& actions) {
+  WriteHeaderAndRecords(file, header, actions);
+}
+
+void WriteMacroFile(OutputFile& file, const MacroFileHeader& header,
+                    const ActionSequence& actions) {
+  WriteHeaderAndRecords(file, header, actions);
 }
 
 }  // namespace tv

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "macro/action_sequence.h"
 #include "macro/macro_action.h"
 #include "platform/file_system.h"
 
@@ -96,5 +97,6 @@ MacroFileContents ReadMacroFile(InputFile& file, int32_t ownVersion,
 // Writes header and records in one pass; the header's record count is the list's size.
 void WriteMacroFile(OutputFile& file, const MacroFileHeader& header,
                     const std::vector<std::unique_ptr<TMacroAction>>& actions);
+void WriteMacroFile(OutputFile& file, const MacroFileHeader& header, const ActionSequence& actions);
 
 }  // namespace tv

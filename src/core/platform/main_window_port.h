@@ -32,6 +32,8 @@ class MainWindowPort {
 
   virtual void SetCaption(const std::u16string& caption) = 0;
   virtual void CommandStatesChanged() = 0;  // menus/ribbon show the new command states
+  // The text of a status bar panel (0 row counts, 1 state, 2 playing time, 3 duration).
+  virtual void SetStatusText(int /*panel*/, const std::u16string& /*text*/) {}
 
   virtual bool IsMainWindowVisible() = 0;
   virtual bool IsMainWindowMinimized() = 0;  // minimized or hidden in the tray

@@ -1,0 +1,144 @@
+#include "macro/action_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace tv {
+namespace {
+
+std::unique_ptr<TMacroAction> Make(int32_t id, TActionType kind) {
+  auto a = std::make_unique<TMacroAction>(kind);
+  a->fParam5 = id;
+  return a;
+}
+
+// Every query of the sequence against a plain vector with the same contents and marks, over
+// enough actions to split and merge blocks many times.
+TEST(ActionSequence, AgreesWithAPlainListThroughRandomChanges) {
+  ActionSequence seq;
+  struct Item {
+    TMacroAction* action;
+    ActionMarks marks;
+  };
+  std::vector<Item> ref;
+  std::mt19937 random(7);
+  int32_t next = 0;
+  auto kindMarks = [](TActionType k) -> ActionMarks {
+    return k == atFocusWindow ? kMarkFocusWindow : k == atMouseMove ? kMarkMouseMove : 0;
+  };
+  const ActionMarks kMarks[] = {kMarkRow, kMarkSelected, kMarkFocusWindow, kMarkMouseMove};
+  for (int step = 0; step < 40000; ++step) {
+    int op = static_cast<int>(random() % 100);
+    if (op < 45 || ref.empty()) {
+      size_t at = random() % (ref.size() + 1);
+      TActionType kind = static_cast<TActionType>(random() % 10);
+      TMacroAction& a = seq.Insert(at, Make(next++, kind));
+      ref.insert(ref.begin() + static_cast<std::ptrdiff_t>(at), {&a, kindMarks(kind)});
+    } else if (op < 65) {
+      size_t at = random() % ref.size();
+      auto gone = seq.Remove(at);
+      ASSERT_EQ(gone.get(), ref[at].action);
+      ref.erase(ref.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (op < 80) {
+      size_t at = random() % ref.size();
+      ActionMarks mark = random() % 2 ? kMarkRow : kMarkSelected;
+      bool on = random() % 2;
+      seq.SetMarks(at, mark, on);
+      ref[at].marks = on ? (ref[at].marks | mark) : (ref[at].marks & ~mark);
+    } else if (op < 82) {
+      size_t a = random() % ref.size(), b = random() % ref.size();
+      if (a > b) std::swap(a, b);
+      seq.SetMarkRange(a, b, kMarkSelected, true, kMarkRow);
+      for (size_t i = a; i <= b; ++i)
+        if (ref[i].marks & kMarkRow) ref[i].marks |= kMarkSelected;
+    } else if (op < 83) {
+      seq.ClearMark(kMarkSelected);
+      for (auto& item : ref) item.marks &= ~kMarkSelected;
+    } else if (op < 84) {
+      int32_t modulo = 2 + static_cast<int32_t>(random() % 7);
+      auto gone = seq.RemoveIf([&](const TMacroAction& a) { return a.fParam5 % modulo == 0; });
+      std::vector<Item> kept;
+      size_t g = 0;
+      for (auto& item : ref) {
+        if (item.action->fParam5 % modulo == 0) {
+          ASSERT_EQ(gone[g++].get(), item.action);
+        } else {
+          kept.push_back(item);
+        }
+      }
+      ASSERT_EQ(g, gone.size());
+      ref = kept;
+    } else {
+      // Queries.
+      size_t at = random() % ref.size();
+      ASSERT_EQ(seq.IndexOf(*ref[at].action), at);
+      ASSERT_EQ(seq[at].get(), ref[at].action);
+      ASSERT_EQ(seq.Marks(at), ref[at].marks);
+      ActionMarks mark = kMarks[random() % 4];
+      size_t rank = 0;
+      for (size_t i = 0; i < at; ++i) rank += (ref[i].marks & mark) != 0;
+      ASSERT_EQ(seq.RankMarked(at, mark), rank);
+      std::optional<size_t> prev, nextMarked, nextUnmarked, kth;
+      for (size_t i = 0; i < at; ++i)
+        if (ref[i].marks & mark) prev = i;
+      for (size_t i = at; i < ref.size() && !nextMarked; ++i)
+        if (ref[i].marks & mark) nextMarked = i;
+      for (size_t i = at; i < ref.size() && !nextUnmarked; ++i)
+        if (!(ref[i].marks & mark)) nextUnmarked = i;
+      size_t k = random() % (ref.size() + 1), seen = 0;
+      for (size_t i = 0; i < ref.size() && !kth; ++i)
+        if (ref[i].marks & mark && seen++ == k) kth = i;
+      ASSERT_EQ(seq.PrevMarked(at, mark), prev);
+      ASSERT_EQ(seq.NextMarked(at, mark), nextMarked);
+      ASSERT_EQ(seq.NextUnmarked(at, mark), nextUnmarked);
+      ASSERT_EQ(seq.SelectMarked(k, mark), kth);
+    }
+    if (step % 997 == 0) ASSERT_TRUE(seq.CheckConsistency()) << step;
+  }
+  ASSERT_TRUE(seq.CheckConsistency());
+  ASSERT_EQ(seq.size(), ref.size());
+  size_t i = 0;
+  for (const auto& a : seq) ASSERT_EQ(a.get(), ref[i++].action);
+  size_t count = 0;
+  seq.ForEachMarked(kMarkSelected, kMarkRow, [&](size_t rank, TMacroAction& a) {
+    auto index = *seq.IndexOf(a);
+    EXPECT_TRUE(ref[index].marks & kMarkSelected);
+    EXPECT_EQ(rank, seq.RankMarked(index, kMarkRow));
+    ++count;
+    return true;
+  });
+  EXPECT_EQ(count, seq.CountMarked(kMarkSelected));
+}
+
+TEST(ActionSequence, ForeignActionsHaveNoIndex) {
+  ActionSequence a, b;
+  TMacroAction& inA = a.PushBack(Make(1, atClick));
+  b.PushBack(Make(2, atClick));
+  TMacroAction loose;
+  EXPECT_EQ(a.IndexOf(inA), 0u);
+  EXPECT_EQ(b.IndexOf(inA), std::nullopt);
+  EXPECT_EQ(a.IndexOf(loose), std::nullopt);
+  auto removed = a.Remove(0);
+  EXPECT_EQ(a.IndexOf(*removed), std::nullopt);
+}
+
+TEST(ActionSequence, AssignBuildsBlocksAndKindMarks) {
+  ActionSequence seq;
+  std::vector<std::unique_ptr<TMacroAction>> list;
+  for (int i = 0; i < 5000; ++i)
+    list.push_back(Make(i, i % 3 == 0 ? atFocusWindow : i % 3 == 1 ? atMouseMove : atSleep));
+  seq.Assign(std::move(list));
+  EXPECT_TRUE(seq.CheckConsistency());
+  EXPECT_EQ(seq.size(), 5000u);
+  EXPECT_EQ(seq.CountMarked(kMarkFocusWindow), 1667u);
+  EXPECT_EQ(seq.CountMarked(kMarkMouseMove), 1667u);
+  EXPECT_EQ(seq.At(4999).fParam5, 4999);
+  EXPECT_EQ(seq.PrevMarked(4999, kMarkFocusWindow), 4998u);
+  seq.At(4998).SetActionType(atClick);
+  seq.RefreshKindMark(4998);
+  EXPECT_EQ(seq.PrevMarked(4999, kMarkFocusWindow), 4995u);
+}
+
+}  // namespace
+}  // namespace tv
