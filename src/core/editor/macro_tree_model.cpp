@@ -11,7 +11,7 @@ namespace tv {
 
 namespace {
 
-constexpr ActionMarks KindMarksOf(const TMacroAction& a) {
+ActionMarks KindMarksOf(const TMacroAction& a) {
   switch (a.ActionType()) {
     case atMouseMove: return kMarkMouseMove;
     case atFocusWindow: return kMarkFocusWindow;
@@ -806,6 +806,8 @@ void MacroTreeModel::SetShowComments(bool show) {
 void MacroTreeModel::ConnectCommands() {
   CommandList& c = app_.Commands;
   auto filter = [this](CmdId id, void (MacroDocument::*setter)(bool)) {
+    // The document's commands may have connected these already; either does the same.
+    if (app_.Commands[id].onExecute) return;
     app_.Commands[id].onExecute = [this, id, setter] {
       Command& cmd = app_.Commands[id];
       cmd.checked = !cmd.checked;

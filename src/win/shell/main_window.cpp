@@ -11,6 +11,9 @@
 #include "i18n/shared_texts.h"
 #include "win/i18n/program_language.h"
 #include "win/i18n/translate_window.h"
+#include "editor/macro_tree_model.h"
+#include "win/editor/macro_tree.h"
+#include "win/shell/status_bar.h"
 
 namespace tv {
 
@@ -75,6 +78,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   BuildMenu();
   BuildAccelerators();
   CreatePlayerWindows();
+  if (!CreateClientArea()) return false;
   app_.EndUpdate();
   documents_->OpenStartDocument();
   StartDelayTimer();
@@ -205,8 +209,8 @@ void TtvMain::ShowMainWindow() {
 
 void TtvMain::BringToFrontAndFocusTree() {
   if (!hwnd()) return;
-  SetForegroundWindow(hwnd());
-  SetFocus(hwnd());
+  if (GetForegroundWindow() != hwnd()) SetForegroundWindow(hwnd());
+  SetFocus(tree_ && tree_->List() ? tree_->List() : hwnd());
 }
 
 void TtvMain::CloseMainWindow() {
@@ -231,7 +235,8 @@ void TtvMain::AnswerPathQuery(HWND asker) {
                       SMTO_ABORTIFHUNG | SMTO_BLOCK, 5000, &result);
 }
 
-void TtvMain::OnDpiChanged(UINT, const RECT* suggested) {
+void TtvMain::OnDpiChanged(UINT dpi, const RECT* suggested) {
+  if (tree_) tree_->OnDpiChanged(dpi);
   if (suggested) {
     SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top,
                  suggested->right - suggested->left, suggested->bottom - suggested->top,
@@ -276,6 +281,12 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+      return 0;
+    case WM_SIZE:
+      LayoutClient();
+      return 0;
+    case WM_SETFOCUS:
+      BringToFrontAndFocusTree();
       return 0;
     case WM_CLOSE:
       if (!CloseQuery()) return 0;

@@ -22,6 +22,9 @@ class ActionRows;
 class Player;
 class WinFeedbackWindows;
 enum TBubbleType : uint8_t;
+class MacroTreeModel;
+class MacroTree;
+class StatusBar;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -40,9 +43,12 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   bool TranslateShortcut(MSG& msg);
 
   App& app() { return app_; }
-  // UI texts in the current language (the designed English without the language library).
   // The document's file commands (main_window_document.cpp).
   DocumentCommands& Documents() { return *documents_; }
+  // The macro tree's rows and the list view that shows them.
+  MacroTreeModel& TreeModel() { return *treeModel_; }
+  MacroTree& Tree() { return *tree_; }
+  // UI texts in the current language (the designed English without the language library).
   const TextSource& Texts() const { return *texts_; }
 
   // Re-translates the running program into the current language: this window, the shared text
@@ -95,6 +101,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void CloseMainWindow() override;
   int ShowMessage(const std::u16string& text, const std::u16string& caption,
                   uint32_t flags) override;
+  int ShowMessage(const std::u16string& text, const std::u16string& caption, uint32_t flags) override;
+  void SetStatusText(int panel, const std::u16string& text) override;
 
  private:
   void BuildMenu();
@@ -112,6 +120,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void CreatePlayer();
   void CreatePlayerWindows();
   void MouseResetTimerTimer();
+  // The macro tree filling the client area and the status bar (main_window_tree.cpp).
+  bool CreateClientArea();
+  void LayoutClient();
 
   App app_;
   const TextSource* texts_;
@@ -128,6 +139,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   bool minimizedToTray_ = false;
   std::u16string lastBalloon_;
   std::unique_ptr<PlayerParts, PlayerPartsDeleter> player_;
+  std::unique_ptr<MacroTreeModel> treeModel_;
+  std::unique_ptr<MacroTree> tree_;
+  std::unique_ptr<StatusBar> statusBar_;
 };
 
 }  // namespace tv

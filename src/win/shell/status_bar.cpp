@@ -1,0 +1,53 @@
+#include "win/shell/status_bar.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "win/common/dpi.h"
+
+namespace tv {
+
+bool StatusBar::Create(HWND parent) {
+  parent_ = parent;
+  hwnd_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0,
+                          0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return hwnd_ != nullptr;
+}
+
+int StatusBar::Layout() {
+  if (!hwnd_) return 0;
+  SendMessageW(hwnd_, WM_SIZE, 0, 0);
+  RECT bar{};
+  GetClientRect(hwnd_, &bar);
+  const UINT dpi = DpiForWindow(parent_);
+  const int width = bar.right;
+  const int p0 = ScaleForDpi(270, dpi);
+  const int p2 = ScaleForDpi(150, dpi);
+  const int p3 = ScaleForDpi(150, dpi);
+  // Right edges of the four panels; panel 1 takes the rest (never less than nothing).
+  int edges[4];
+  edges[3] = -1;
+  edges[2] = std::max(p0, width - p3);
+  edges[1] = std::max(p0, edges[2] - p2);
+  edges[0] = p0;
+  SendMessageW(hwnd_, SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+  for (int i = 0; i < 4; ++i)
+    SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(texts_[static_cast<size_t>(i)].c_str()));
+  RECT r{};
+  GetWindowRect(hwnd_, &r);
+  return r.bottom - r.top;
+}
+
+void StatusBar::SetText(int panel, const std::wstring& text) {
+  if (panel < 0 || panel > 3) return;
+  auto& stored = texts_[static_cast<size_t>(panel)];
+  if (stored == text) return;
+  stored = text;
+  if (hwnd_)
+    SendMessageW(hwnd_, SB_SETTEXTW, static_cast<WPARAM>(panel),
+                 reinterpret_cast<LPARAM>(stored.c_str()));
+}
+
+}  // namespace tv
