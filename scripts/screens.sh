@@ -46,4 +46,9 @@ printf '\x80\x84\x1e\x00' | dd of="$FIX/newer.tvx" bs=1 seek=4 conv=notrunc stat
 SHOT_MENU=f shot document-file-menu-96 96 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"
 SHOT_CLASS='#32770' shot document-newer-96 96 -load="$(winepath -w "$FIX/newer.tvx")"
 SHOT_CLASS='#32770' shot document-newer-144 144 -load="$(winepath -w "$FIX/newer.tvx")"
+# The macro tree with a mixed macro (every kind of row, paths, window colours, comments).
+DEMO="$OUT/demo.tvx"
+python3 "$ROOT/scripts/make_demo_macro.py" "$DEMO"
+shot tree-96 96 -hidden "-load=$(winepath -w "$DEMO")"
+shot tree-144 144 -hidden "-load=$(winepath -w "$DEMO")"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

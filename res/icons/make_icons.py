@@ -167,10 +167,11 @@ BLUE = hexcolour("#2F6FDE")
 def mouse(size, highlight=None, wheel=False, side=False):
     s = lambda v: snap(v, size)
     w = line_width(1.0, size)
-    x0, x1, y0, y1 = s(3.5), s(12.5), s(1), s(15)
+    shift = 2.0 if side else 0.0   # room on the left for the side buttons
+    x0, x1, y0, y1 = s(3.5 + shift), s(12.5 + shift), s(1), s(15)
     body = rounded_rect(x0, y0, x1, y1, 4.2)
     split_y = s(7)
-    mid_x = centre(8, w, size)
+    mid_x = centre(8 + shift, w, size)
     layers = [(body, PAPER)]
     if highlight == "left":
         layers.append((body & rounded_rect(x0 - 1, y0 - 1, mid_x, split_y), LEFT))
@@ -184,10 +185,12 @@ def mouse(size, highlight=None, wheel=False, side=False):
         layers.append((wheel_shape, MIDDLE))
         layers.append((outline(wheel_shape, line_width(0.8, size)), INK))
     if side:
-        for top in (8.5, 11.5):
-            button = rounded_rect(s(1.5), s(top), s(4.5), s(top + 2), 0.8)
+        for top in (7.5, 11):
+            button = rounded_rect(s(0.5), s(top), s(6.5), s(top + 3), 1.0)
             layers.append((button, EXTRA))
-            layers.append((outline(button, line_width(0.8, size)), INK))
+            layers.append((outline(button, line_width(0.7, size)), INK))
+        # The body's edge over the buttons' inner ends.
+        layers.append((outline(body, w), INK))
     return layers
 
 

@@ -94,7 +94,9 @@ TEST(ActionSequence, AgreesWithAPlainListThroughRandomChanges) {
       ASSERT_EQ(seq.NextUnmarked(at, mark), nextUnmarked);
       ASSERT_EQ(seq.SelectMarked(k, mark), kth);
     }
-    if (step % 997 == 0) ASSERT_TRUE(seq.CheckConsistency()) << step;
+    if (step % 997 == 0) {
+      ASSERT_TRUE(seq.CheckConsistency()) << step;
+    }
   }
   ASSERT_TRUE(seq.CheckConsistency());
   ASSERT_EQ(seq.size(), ref.size());
