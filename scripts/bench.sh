@@ -49,3 +49,8 @@ cmp -s "$BIG" "$BENCH_BUILD/macro-1m-saved.tvx" && echo "saved file identical to
 echo
 echo "== Playback under Wine: click timing against the target window's log, processor time of a sleep"
 "$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_play.exe" "$(winpath "$BIN")"
+
+echo
+echo "== The macro tree: a 1,000,000-action macro in the program under Wine"
+"$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_tree.exe" "${TREE_RUNS:-3}" \
+  "$(winpath "$BIN/tavolix.exe")" "$(winpath "$BENCH_BUILD/tree-1m.tvx")" 1000000

@@ -692,6 +692,10 @@ LRESULT MacroTree::OnListMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
     case WM_KILLFOCUS:
       if (auto row = model_.FocusedRow()) RowChanged(*row);
       return 0;
+    case WM_SIZE:
+      // Also when a scroll bar comes or goes: after the list has taken its new size.
+      PostMessageW(hwnd(), WM_APP, 0, 0);
+      return 0;
     case WM_GETDLGCODE: handled = true; return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -714,6 +718,7 @@ LRESULT MacroTree::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       if (list_) SetFocus(list_);
       return 0;
+    case WM_APP: FitValueColumn(); return 0;
     case WM_TIMER:
       if (wParam == kEditTimerId) {
         KillTimer(hwnd(), kEditTimerId);

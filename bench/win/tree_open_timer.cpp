@@ -1,0 +1,210 @@
+// Opening a big macro in the real program: writes a file of N actions (a recording of moves,
+// clicks, sleeps and window changes), starts tavolix.exe with -load=, and times until the macro
+// tree's list view holds every row and has painted; then scrolls to the end and back, selects
+// all (Ctrl+A) and toggles the mouse-move filter twice, timing each until the list shows the
+// result. Prints the medians of RUNS runs.
+//   tvbench_tree.exe RUNS TAVOLIX_EXE FILE N
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+
+namespace {
+
+// TtvMain's menu items carry the command list's ids from here on.
+constexpr UINT kCommandIdBase = 1000;
+UINT CommandId(tv::CmdId id) { return kCommandIdBase + static_cast<UINT>(id); }
+
+double NowMs() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+void Put32(std::string& out, int32_t v) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255);
+}
+
+// Rows with the default filter and the path option off: every action but the folded moves.
+bool WriteMacro(const std::wstring& path, int n) {
+  std::string out;
+  out.reserve(52 + static_cast<size_t>(n) * 44);
+  Put32(out, 1000055);
+  Put32(out, 1000031);
+  Put32(out, GetSystemMetrics(SM_CMONITORS));
+  int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  Put32(out, left);
+  Put32(out, top);
+  Put32(out, left + GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  Put32(out, top + GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  Put32(out, n);
+  Put32(out, 100);
+  out += std::string("\x01\x01\x00\x01\x01\x00\x00\x00", 8);
+  Put32(out, 0);
+  out += std::string("\x01\x00\x00\x00", 4);
+  uint32_t seed = 1;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    uint32_t r = (seed >> 16) % 100;
+    int kind = r < 70 ? 0 : r < 85 ? 3 : r < 97 ? 7 : 8;
+    out += static_cast<char>(kind);
+    out += std::string(3, '\0');
+    Put32(out, 50);
+    int x = static_cast<int>(seed % 1500), y = static_cast<int>((seed >> 8) % 900);
+    Put32(out, kind == 3 ? 1 : x);
+    Put32(out, y);
+    Put32(out, x + 3);
+    Put32(out, y + 2);
+    Put32(out, static_cast<int>(seed % 5));
+    Put32(out, 1);
+    Put32(out, 0);
+    Put32(out, 0);
+  }
+  HANDLE f = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(f, out.data(), static_cast<DWORD>(out.size()), &written, nullptr) &&
+            written == out.size();
+  CloseHandle(f);
+  return ok;
+}
+
+struct Search {
+  DWORD pid;
+  HWND found;
+};
+
+BOOL CALLBACK FindMain(HWND hwnd, LPARAM lp) {
+  auto* s = reinterpret_cast<Search*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[64];
+  if (pid == s->pid && IsWindowVisible(hwnd) && GetClassNameW(hwnd, cls, 64) &&
+      wcscmp(cls, L"TtvMain") == 0) {
+    s->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Waits until `done` holds, polling; the time it took, or -1.
+template <class F>
+double Until(F done, double limitMs = 120000) {
+  double start = NowMs();
+  while (NowMs() - start < limitMs) {
+    if (done()) return NowMs() - start;
+    Sleep(1);
+  }
+  return -1;
+}
+
+// The program has handled everything sent before this returns.
+void Sync(HWND w) {
+  DWORD_PTR r = 0;
+  SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_BLOCK, 120000, &r);
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 5) {
+    fwprintf(stderr, L"usage: tvbench_tree RUNS TAVOLIX_EXE FILE N\n");
+    return 2;
+  }
+  int runs = _wtoi(argv[1]);
+  std::wstring exe = argv[2], file = argv[3];
+  int n = _wtoi(argv[4]);
+  if (!WriteMacro(file, n)) return 1;
+  std::vector<double> open, scroll, selectAll, filterOff, filterOn;
+  int rows = 0;
+  for (int run = 0; run < runs; ++run) {
+    std::wstring cmd = L"\"" + exe + L"\" \"-load=" + file + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    double start = NowMs();
+    if (!CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+      return 1;
+    CloseHandle(pi.hThread);
+    Search s{pi.dwProcessId, nullptr};
+    HWND list = nullptr;
+    Until([&] {
+      EnumWindows(FindMain, reinterpret_cast<LPARAM>(&s));
+      if (!s.found) return false;
+      HWND host = FindWindowExW(s.found, nullptr, L"TvMacroTree", nullptr);
+      list = host ? FindWindowExW(host, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+      return list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0;
+    });
+    if (!list) {
+      TerminateProcess(pi.hProcess, 1);
+      CloseHandle(pi.hProcess);
+      return 1;
+    }
+    Sync(list);
+    UpdateWindow(list);
+    Sync(list);
+    open.push_back(NowMs() - start);
+    rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+
+    double t = NowMs();
+    SendMessageW(list, WM_KEYDOWN, VK_END, 0);
+    UpdateWindow(list);
+    SendMessageW(list, WM_KEYDOWN, VK_HOME, 0);
+    UpdateWindow(list);
+    Sync(list);
+    scroll.push_back(NowMs() - t);
+
+    HWND main = s.found;
+    t = NowMs();
+    SendMessageW(main, WM_COMMAND, CommandId(tv::CmdId::EditSelectAllAct), 0);
+    UpdateWindow(list);
+    Sync(list);
+    selectAll.push_back(NowMs() - t);
+
+    for (int k = 0; k < 2; ++k) {
+      t = NowMs();
+      SendMessageW(main, WM_COMMAND, CommandId(tv::CmdId::ShowMouseMovesAct), 0);
+      UpdateWindow(list);
+      Sync(list);
+      (k == 0 ? filterOff : filterOn).push_back(NowMs() - t);
+    }
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    // Closing asks to save the modified document: answer No.
+    Until(
+        [&] {
+          HWND box = FindWindowW(L"#32770", nullptr);
+          if (box) PostMessageW(box, WM_COMMAND, IDNO, 0);
+          return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
+        },
+        60000);
+    if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hProcess);
+  }
+  wprintf(L"actions: %d, rows: %d, runs: %d (medians)\n", n, rows, runs);
+  wprintf(L"open -load= until the tree shows every row: %.0f ms\n", Median(open));
+  wprintf(L"scroll to the end and back (End, Home):     %.0f ms\n", Median(scroll));
+  wprintf(L"select all (Ctrl+A):                         %.0f ms\n", Median(selectAll));
+  wprintf(L"mouse moves off (SyncRows):                  %.0f ms\n", Median(filterOff));
+  wprintf(L"mouse moves on (SyncRows):                   %.0f ms\n", Median(filterOn));
+  fflush(stdout);
+  return 0;
+}
