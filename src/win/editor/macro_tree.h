@@ -42,6 +42,8 @@ class MacroTree final : public Window<MacroTree>, public RowView {
   void Translate();
   void ShowCommentColumn(bool show);
   bool IsCommentColumnShown() const { return commentShown_; }
+  // Whether the window is the in-place cell editor.
+  bool IsEditor(HWND window) const { return window && window == edit_; }
 
   // RowView
   void RowsChanged(size_t rowCount, size_t firstChangedRow) override;

@@ -94,6 +94,8 @@ void TtvMain::ShowAtStart() {
 }
 
 bool TtvMain::TranslateShortcut(MSG& msg) {
+  // Keys typed into the tree's cell editor (Del, Ctrl+C, ...) edit the text.
+  if (tree_ && tree_->IsEditor(msg.hwnd)) return false;
   return accel_ && hwnd() && TranslateAcceleratorW(hwnd(), accel_.get(), &msg);
 }
 
