@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "editor/action_cell_texts.h"
-#include "util/format_text.h"
+#include "i18n/action_texts.h"
+#include "i18n/format.h"
 #include "util/text.h"
 
 namespace tv {
@@ -18,8 +18,6 @@ ActionMarks KindMarksOf(const TMacroAction& a) {
     default: return 0;
   }
 }
-
-std::u16string Number(size_t n) { return ToU16(std::to_string(n)); }
 
 // A typed number: the text trimmed of blanks and control characters, read as a decimal integer.
 int32_t NumberOr(std::u16string_view text, int32_t fallback) {
@@ -789,8 +787,8 @@ void MacroTreeModel::DoubleClick() { app_.Commands.Execute(CmdId::EditDlgAct); }
 std::u16string MacroTreeModel::RowCountText() const {
   size_t rows = RowCount();
   size_t selected = SelectedCount();
-  if (selected < 2) return FormatText(texts_.Text(691), {Number(rows)});
-  return FormatText(texts_.Text(690), {Number(rows), Number(selected)});
+  if (selected < 2) return FormatUiText(texts_.Text(691), {rows});
+  return FormatUiText(texts_.Text(690), {rows, selected});
 }
 
 void MacroTreeModel::SetShowComments(bool show) {

@@ -101,7 +101,6 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void CloseMainWindow() override;
   int ShowMessage(const std::u16string& text, const std::u16string& caption,
                   uint32_t flags) override;
-  int ShowMessage(const std::u16string& text, const std::u16string& caption, uint32_t flags) override;
   void SetStatusText(int panel, const std::u16string& text) override;
 
  private:

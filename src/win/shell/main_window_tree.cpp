@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "editor/macro_tree_model.h"
+#include "i18n/retranslation.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
 #include "win/shell/main_window.h"
@@ -20,6 +21,13 @@ bool TtvMain::CreateClientArea() {
   treeModel_->hooks.showCommentsChanged = [this] {
     tree_->ShowCommentColumn(treeModel_->ShowComments());
   };
+  // Column i of the tree reads UI text 390 + i in the current language; the cells and the
+  // status bar are worked out anew when painted and refreshed.
+  translationSteps_.Add(kStepTreeColumns, [this] {
+    tree_->Translate();
+    InvalidateRect(tree_->List(), nullptr, FALSE);
+    app_.Refresh();
+  });
   LayoutClient();
   app_.Refresh();
   return true;

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "editor/action_cell_texts.h"
+#include "i18n/action_texts.h"
 #include "tree_fixture.h"
 
 namespace tv {
