@@ -41,6 +41,15 @@ MacroTree::MacroTree(App& app, MacroTreeModel& model, const TextSource& texts)
 
 MacroTree::~MacroTree() {
   model_.SetView(nullptr);
+  // The windows go now, while this object can still answer their last messages.
+  if (edit_) {
+    RemoveWindowSubclass(edit_, &MacroTree::EditProc, kEditSubclassId);
+    DestroyWindow(edit_);
+    edit_ = nullptr;
+    model_.SetEditing(false);
+  }
+  if (list_) RemoveWindowSubclass(list_, &MacroTree::ListProc, kListSubclassId);
+  if (hwnd()) DestroyWindow(hwnd());
   for (HICON& icon : icons_)
     if (icon) DestroyIcon(icon);
   if (rowHeightImages_) ImageList_Destroy(rowHeightImages_);

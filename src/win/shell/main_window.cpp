@@ -51,8 +51,7 @@ std::wstring ShortcutText(const Shortcut& s) {
 
 }  // namespace
 
-TtvMain::TtvMain()
-    : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {
+TtvMain::TtvMain() : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {
   CreateDocumentCommands();
   CreatePlayer();
 }
@@ -284,11 +283,9 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
-    case WM_SIZE:
-      LayoutClient();
-      return 0;
+    case WM_SIZE: LayoutClient(); return 0;
     case WM_SETFOCUS:
-      BringToFrontAndFocusTree();
+      if (tree_ && tree_->List()) SetFocus(tree_->List());
       return 0;
     case WM_CLOSE:
       if (!CloseQuery()) return 0;
