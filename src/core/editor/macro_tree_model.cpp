@@ -578,6 +578,13 @@ std::optional<size_t> MacroTreeModel::FirstSelectedRow() const {
   return Seq().RankMarked(*index, kMarkRow);
 }
 
+std::optional<std::pair<size_t, size_t>> MacroTreeModel::SelectedIndexRange() const {
+  auto first = Seq().NextMarked(0, kMarkSelected);
+  auto last = Seq().PrevMarked(doc_.Count(), kMarkSelected);
+  if (!first || !last) return std::nullopt;
+  return std::pair<size_t, size_t>(*first, *last);
+}
+
 std::optional<size_t> MacroTreeModel::FocusedRow() const {
   if (!focused_) return std::nullopt;
   return RowOf(*focused_);

@@ -169,6 +169,8 @@ class MacroTreeModel final : public DocumentObserver {
   // Calls f(row, action) for each selected row in tree order; f returns false to stop.
   void ForEachSelectedRow(const std::function<bool(size_t, TMacroAction&)>& f) const;
   std::optional<size_t> FirstSelectedRow() const;
+  // The document indexes of the first and the last selected row's actions.
+  std::optional<std::pair<size_t, size_t>> SelectedIndexRange() const;
   std::optional<size_t> FocusedRow() const;
   TMacroAction* FocusedAction() const { return focused_; }
   void SetFocusedRow(std::optional<size_t> row);

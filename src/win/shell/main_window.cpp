@@ -14,6 +14,7 @@
 #include "editor/macro_tree_model.h"
 #include "win/editor/macro_tree.h"
 #include "win/shell/status_bar.h"
+#include "playback/player_ports.h"
 
 namespace tv {
 
@@ -56,7 +57,10 @@ TtvMain::TtvMain() : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLib
   CreatePlayer();
 }
 
-TtvMain::~TtvMain() { HookOff(); }
+TtvMain::~TtvMain() {
+  HookOff();
+  DisconnectTree();
+}
 
 bool TtvMain::Create(const CommandLine& commandLine) {
   if (!RegisterClass(kMainWindowClass, CS_HREDRAW | CS_VREDRAW,

@@ -122,6 +122,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // The macro tree filling the client area and the status bar (main_window_tree.cpp).
   bool CreateClientArea();
   void LayoutClient();
+  void ConnectTreeToPlayer();
+  // Before the members go: nothing refers to the tree any more.
+  void DisconnectTree();
 
   App app_;
   const TextSource* texts_;
@@ -141,6 +144,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<MacroTreeModel> treeModel_;
   std::unique_ptr<MacroTree> tree_;
   std::unique_ptr<StatusBar> statusBar_;
+  std::unique_ptr<ActionRows> treeRows_;
 };
 
 }  // namespace tv

@@ -2,7 +2,10 @@
 #include <windows.h>
 
 #include "editor/macro_tree_model.h"
+#include "editor/tree_action_rows.h"
 #include "i18n/retranslation.h"
+#include "playback/player.h"
+#include "win/playback/feedback_windows.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
 #include "win/shell/main_window.h"
@@ -28,9 +31,48 @@ bool TtvMain::CreateClientArea() {
     InvalidateRect(tree_->List(), nullptr, FALSE);
     app_.Refresh();
   });
+  ConnectTreeToPlayer();
   LayoutClient();
   app_.Refresh();
   return true;
+}
+
+void TtvMain::ConnectTreeToPlayer() {
+  treeRows_ = std::make_unique<TreeActionRows>(*treeModel_);
+  UseActionRows(treeRows_.get());
+  // Focusing a row previews where its action acts; the preview lasts while the pointer rests on
+  // the row.
+  treeModel_->hooks.showPreview = [this](TMacroAction& action) {
+    if (auto index = treeModel_->IndexOf(action)) GetPlayer().ShowActionPreview(*index);
+  };
+  treeModel_->hooks.hidePreviews = [this] { FeedbackWindows().HideAll(); };
+  FeedbackWindows().SetHoverCheck([this](size_t index) {
+    return treeModel_->IsPointerOnActionRow(static_cast<std::ptrdiff_t>(index));
+  });
+  FeedbackWindows().SetOnHidden([this] { treeModel_->FeedbackHidden = true; });
+  // Panels 1 to 3: the player's state, elapsed time and the macro's duration.
+  auto playerPanels = [this] {
+    const Player& player = GetPlayer();
+    SetStatusText(1, player.StatusPanel1());
+    SetStatusText(2, player.StatusPanel2());
+    SetStatusText(3, player.StatusPanel3());
+  };
+  onPlayerStatus = playerPanels;
+  auto previous = std::move(app_.ops.updateStatusBar);
+  app_.ops.updateStatusBar = [previous, playerPanels] {
+    if (previous) previous();
+    playerPanels();
+  };
+}
+
+void TtvMain::DisconnectTree() {
+  if (!treeRows_) return;
+  UseActionRows(nullptr);
+  FeedbackWindows().SetHoverCheck(nullptr);
+  FeedbackWindows().SetOnHidden(nullptr);
+  onPlayerStatus = nullptr;
+  app_.ops.updateStatusBar = nullptr;
+  treeModel_->hooks = {};
 }
 
 void TtvMain::LayoutClient() {
