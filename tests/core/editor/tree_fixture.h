@@ -13,7 +13,7 @@
 namespace tv::testing {
 
 // UI text n reads "T<n>"; the row counts read as in English.
-class NumberedTexts final : public TextSource {
+class TreeTexts final : public TextSource {
  public:
   std::u16string Text(int number) const override {
     if (number == 690) return u"%d actions, %d selected";
@@ -51,7 +51,7 @@ class FakeRowView final : public RowView {
 struct TreeFixture {
   FakeMainWindow window;
   App app{window};
-  NumberedTexts texts;
+  TreeTexts texts;
   MacroTreeModel tree{app, app.Document, texts};
   FakeRowView view;
   MacroDocument& doc = app.Document;
