@@ -1,0 +1,139 @@
+#include "win/dialogs/dialog_support.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "win/common/dpi.h"
+#include "win/common/wstr.h"
+
+namespace tv {
+
+namespace {
+
+using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+using MetricsForDpiFn = int(WINAPI*)(int, UINT);
+
+template <typename Fn>
+Fn User32Proc(const char* name) {
+  HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  return user32 ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
+                : nullptr;
+}
+
+int MetricForDpi(int index, UINT dpi) {
+  static auto forDpi = User32Proc<MetricsForDpiFn>("GetSystemMetricsForDpi");
+  if (forDpi) return forDpi(index, dpi);
+  return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), 96);
+}
+
+}  // namespace
+
+INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle) {
+  // DLGTEMPLATE followed by three empty arrays (menu, class, title), DWORD aligned.
+  std::vector<WORD> buffer(sizeof(DLGTEMPLATE) / sizeof(WORD) + 4, 0);
+  auto* tmpl = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
+  tmpl->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | extraStyle;
+  tmpl->dwExtendedStyle = WS_EX_DLGMODALFRAME;
+  tmpl->cdit = 0;
+  tmpl->cx = 100;
+  tmpl->cy = 50;
+  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), tmpl, owner, proc, param);
+}
+
+FontMeasure::FontMeasure(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
+  old_ = SelectObject(dc_, font);
+}
+
+FontMeasure::~FontMeasure() {
+  SelectObject(dc_, old_);
+  DeleteDC(dc_);
+}
+
+Size FontMeasure::Extent(const std::u16string& text) const {
+  std::wstring w = W(text);
+  RECT r{0, 0, 0, 0};
+  if (w.empty()) return {0, LineHeight()};
+  DrawTextW(dc_, w.c_str(), static_cast<int>(w.size()), &r,
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+Size FontMeasure::WrappedExtent(const std::u16string& text, int32_t width) const {
+  std::wstring w = W(text);
+  RECT r{0, 0, width, 0};
+  if (w.empty()) return {0, LineHeight()};
+  DrawTextW(dc_, w.c_str(), static_cast<int>(w.size()), &r,
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | DT_LEFT | DT_WORDBREAK);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+int32_t FontMeasure::LineHeight() const {
+  TEXTMETRICW tm{};
+  GetTextMetricsW(dc_, &tm);
+  return tm.tmHeight;
+}
+
+void SetClientSize(HWND hwnd, int width, int height, UINT dpi) {
+  static auto adjust = User32Proc<AdjustForDpiFn>("AdjustWindowRectExForDpi");
+  RECT r{0, 0, width, height};
+  DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
+  DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
+  if (!adjust || !adjust(&r, style, FALSE, exStyle, dpi))
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // Frames differ between systems: correct by what the client area really became.
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  int dw = width - client.right;
+  int dh = height - client.bottom;
+  if (dw != 0 || dh != 0) {
+    RECT outer{};
+    GetWindowRect(hwnd, &outer);
+    SetWindowPos(hwnd, nullptr, 0, 0, outer.right - outer.left + dw, outer.bottom - outer.top + dh,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void CenterOnOwner(HWND hwnd, HWND owner) {
+  RECT self{};
+  GetWindowRect(hwnd, &self);
+  const int w = self.right - self.left;
+  const int h = self.bottom - self.top;
+  HMONITOR monitor = MonitorFromWindow(owner ? owner : hwnd, MONITOR_DEFAULTTONEAREST);
+  if (!owner) monitor = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  MONITORINFO mi{};
+  mi.cbSize = sizeof(mi);
+  GetMonitorInfoW(monitor, &mi);
+  RECT area = mi.rcWork;
+  RECT around = area;
+  if (owner && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &around);
+  int x = around.left + ((around.right - around.left) - w) / 2;
+  int y = around.top + ((around.bottom - around.top) - h) / 2;
+  x = std::max<int>(area.left, std::min<int>(x, area.right - w));
+  y = std::max<int>(area.top, std::min<int>(y, area.bottom - h));
+  SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND CreateChild(HWND parent, const wchar_t* cls, const std::wstring& text, DWORD style, int id,
+                 HFONT font, DWORD exStyle) {
+  HWND child = CreateWindowExW(exStyle, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10,
+                               10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                               GetModuleHandleW(nullptr), nullptr);
+  if (child && font) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return child;
+}
+
+void PlaceChild(HWND child, const Rect& r) {
+  SetWindowPos(child, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int CheckBoxHeight(UINT dpi) {
+  return std::max(ScaleForDpi(17, dpi), MetricForDpi(SM_CYMENUCHECK, dpi) + 4);
+}
+
+int CheckGlyphWidth(UINT dpi) {
+  return std::max(ScaleForDpi(17, dpi), MetricForDpi(SM_CXMENUCHECK, dpi) + ScaleForDpi(6, dpi));
+}
+
+}  // namespace tv
