@@ -215,6 +215,10 @@ class MacroTreeModel final : public DocumentObserver {
   // ---------------------------------------------------------------------------------------
   void BeginUpdate();
   void EndUpdate();
+  // After the document's list, its rows or its selection marks were changed directly in one
+  // pass (editor/bulk_edit.h): drops the focus and the selection anchor where they lost their
+  // rows and tells the view and the main window once.
+  void AdoptSequenceChanges();
 
   // DocumentObserver
   void OnActionRemoving(TMacroAction& action) override;

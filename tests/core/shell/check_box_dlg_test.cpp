@@ -48,9 +48,9 @@ class FixedMeasure final : public TextMeasure {
 
 CheckBoxDlgRequest DeleteConfirmation() {
   CheckBoxDlgRequest rq;
-  rq.caption = DefaultText(21);
-  rq.message = DefaultText(34);
-  rq.checkText = DefaultText(7);
+  rq.caption = u"Question";
+  rq.message = u"Do you want to delete the selected actions?";
+  rq.checkText = u"Do not ask again";
   rq.buttons = {dbYes, dbNo};
   return rq;
 }
@@ -103,6 +103,7 @@ TEST(CheckBoxDlg, MessageWiderThan500IsWrappedAt500) {
   EXPECT_EQ(layout.client.width, 527);
   EXPECT_LE(layout.message.Width(), 500);
   EXPECT_EQ(layout.message.Height(), 2 * 15);
+  ASSERT_TRUE(layout.checkBox);
   EXPECT_EQ(layout.checkBox->top, layout.message.bottom + 24);
   EXPECT_EQ(layout.checkBox->Width(), 500);
 }
@@ -174,6 +175,7 @@ TEST(CheckBoxDlg, SizesScaleWithTheResolution) {
   EXPECT_EQ(layout.buttons[1].right, 525 - 12);
   EXPECT_EQ(layout.buttons[1].Width(), 113);
   EXPECT_EQ(layout.buttons[1].Height(), 38);
+  ASSERT_TRUE(layout.checkBox);
   EXPECT_EQ(layout.checkBox->top, layout.message.bottom + 36);
 }
 
