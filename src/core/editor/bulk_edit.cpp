@@ -1,7 +1,6 @@
 #include "editor/bulk_edit.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace tv {
 
@@ -11,51 +10,52 @@ ActionSequence& Seq(MacroTreeModel& tree) { return tree.Document().Sequence(); }
 
 }  // namespace
 
-void DeleteActions(MacroTreeModel& tree, const std::vector<TMacroAction*>& actions,
-                   size_t bulkFrom) {
-  if (actions.empty()) return;
+void DeleteActionsAt(MacroTreeModel& tree, const std::vector<size_t>& indexes, size_t bulkFrom) {
+  if (indexes.empty()) return;
   MacroDocument& doc = tree.Document();
-  if (actions.size() < bulkFrom) {
-    // One by one, from the back: positions before a deleted action stay valid, and a path's
+  tree.BeginUpdate();
+  if (indexes.size() < bulkFrom) {
+    // One by one from the back: positions before a deleted action stay valid, and a path's
     // followers (which stand after their head) are gone before the head is.
-    std::vector<size_t> indexes;
-    indexes.reserve(actions.size());
-    for (TMacroAction* a : actions)
-      if (auto index = doc.IndexOf(*a)) indexes.push_back(*index);
-    std::sort(indexes.begin(), indexes.end());
-    tree.BeginUpdate();
     for (size_t i = indexes.size(); i-- > 0;) tree.DeleteActionAt(indexes[i]);
     tree.EndUpdate();
     return;
   }
-  std::unordered_set<const TMacroAction*> doomed(actions.begin(), actions.end());
-  tree.BeginUpdate();
   // Rows first, all together: the row model then only drops its references as each action
   // goes, instead of locating each row in the list.
-  Seq(tree).RewriteMarks([&](size_t, TMacroAction& a, ActionMarks& marks) {
-    if (!doomed.count(&a)) return;
+  size_t next = 0;
+  Seq(tree).RewriteMarks([&](size_t index, TMacroAction& a, ActionMarks& marks) {
+    if (next >= indexes.size() || indexes[next] != index) return;
+    ++next;
     marks = static_cast<ActionMarks>(marks & ~(kMarkRow | kMarkSelected));
     a.SetNode(kNoNode);
   });
-  doc.DeleteActionsIf([&](const TMacroAction& a) { return doomed.count(&a) != 0; });
+  // The document asks about every action once, in order.
+  size_t position = 0;
+  next = 0;
+  doc.DeleteActionsIf([&](const TMacroAction&) {
+    const bool doomed = next < indexes.size() && indexes[next] == position;
+    if (doomed) ++next;
+    ++position;
+    return doomed;
+  });
   tree.AdoptSequenceChanges();
   tree.EndUpdate();
 }
 
-void TakeRows(MacroTreeModel& tree, const std::vector<TMacroAction*>& actions) {
-  if (actions.empty()) return;
+void TakeRowsAt(MacroTreeModel& tree, const std::vector<size_t>& indexes) {
+  if (indexes.empty()) return;
   tree.BeginUpdate();
-  if (actions.size() < 64) {
-    for (TMacroAction* a : actions) {
-      auto index = tree.IndexOf(*a);
-      if (!index) continue;
-      Seq(tree).SetMarks(*index, kMarkRow | kMarkSelected, false);
-      a->SetNode(kNoNode);
+  if (indexes.size() < 64) {
+    for (size_t index : indexes) {
+      Seq(tree).SetMarks(index, kMarkRow | kMarkSelected, false);
+      Seq(tree).At(index).SetNode(kNoNode);
     }
   } else {
-    std::unordered_set<const TMacroAction*> set(actions.begin(), actions.end());
-    Seq(tree).RewriteMarks([&](size_t, TMacroAction& a, ActionMarks& marks) {
-      if (!set.count(&a)) return;
+    size_t next = 0;
+    Seq(tree).RewriteMarks([&](size_t index, TMacroAction& a, ActionMarks& marks) {
+      if (next >= indexes.size() || indexes[next] != index) return;
+      ++next;
       marks = static_cast<ActionMarks>(marks & ~(kMarkRow | kMarkSelected));
       a.SetNode(kNoNode);
     });

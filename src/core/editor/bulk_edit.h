@@ -14,16 +14,16 @@
 
 namespace tv {
 
-// Deletes these actions (each in the document, no duplicates). Everything that refers to them
-// is told, as DeleteActionAt tells it: the rows, the selection, the focus, LastAction,
-// BubbleAction, the clipboard list. Nothing else is deleted (a path head's followers must be in
-// the list to go). From `bulkFrom` actions on, the deletion is one pass over the list.
-void DeleteActions(MacroTreeModel& tree, const std::vector<TMacroAction*>& actions,
-                   size_t bulkFrom);
+// Deletes the actions at these positions (ascending, no duplicates). Everything that refers to
+// them is told, as DeleteActionAt tells it: the rows, the selection, the focus, LastAction,
+// BubbleAction, the clipboard list. Nothing else is deleted (a path head's followers must be
+// listed to go). From `bulkFrom` actions on, the deletion is one pass over the list.
+void DeleteActionsAt(MacroTreeModel& tree, const std::vector<size_t>& indexes, size_t bulkFrom);
 
-// Takes the rows from these actions (they stay in the document without a row), as the tree
-// does for a path follower: a selected row leaves the selection, a focused row the focus.
-void TakeRows(MacroTreeModel& tree, const std::vector<TMacroAction*>& actions);
+// Takes the rows from the actions at these positions (ascending); the actions stay in the
+// document without a row, as a path follower does: a selected row leaves the selection, a
+// focused row the focus.
+void TakeRowsAt(MacroTreeModel& tree, const std::vector<size_t>& indexes);
 
 // The whole list taken out of the document with its row and selection marks, to be rearranged
 // freely and put back in one pass. While it is out the document reads as empty: call nothing

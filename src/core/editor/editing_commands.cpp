@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <string>
-#include <unordered_set>
 
 #include "editor/bulk_edit.h"
 #include "editor/find_replace.h"
@@ -87,9 +86,9 @@ void MacroEditor::SetDialogLauncher(ActionDialogLauncher* launcher) {
     TActionType kind;
   };
   static constexpr Insert kInserts[] = {
-      {CmdId::InsertClickAct, atClick}, {CmdId::InsertWheelAct, atWheel},
+      {CmdId::InsertClickAct, atClick},    {CmdId::InsertWheelAct, atWheel},
       {CmdId::InsertMoveAct, atMouseMove}, {CmdId::InsertKeyAct, atKeyPress},
-      {CmdId::InsertCharsAct, atText},   {CmdId::InsertSleepAct, atSleep},
+      {CmdId::InsertCharsAct, atText},     {CmdId::InsertSleepAct, atSleep},
       {CmdId::InsertPixelAct, atWaitPixel}};
   for (const auto& insert : kInserts) {
     TActionType kind = insert.kind;
@@ -134,9 +133,9 @@ void MacroEditor::UpdateCommandStates(CommandList& c) {
   set(CmdId::DelAct, selected > 0 && !busy);
   set(CmdId::EditDlgAct, selected > 0 && !busy);
   const bool canInsert = !recording && !playingUnpaused;
-  for (CmdId id : {CmdId::InsertClickAct, CmdId::InsertWheelAct, CmdId::InsertMoveAct,
-                   CmdId::InsertKeyAct, CmdId::InsertCharsAct, CmdId::InsertSleepAct,
-                   CmdId::InsertFocusAct})
+  for (CmdId id :
+       {CmdId::InsertClickAct, CmdId::InsertWheelAct, CmdId::InsertMoveAct, CmdId::InsertKeyAct,
+        CmdId::InsertCharsAct, CmdId::InsertSleepAct, CmdId::InsertFocusAct})
     set(id, canInsert);
   set(CmdId::InsertAct, true);
   set(CmdId::InsertPixelAct, true);
@@ -182,7 +181,8 @@ bool MacroEditor::CanCombine(TActionType kind) const {
   return a.fParam2 != b.fParam2;
 }
 
-// --- helpers ---------------------------------------------------------------------------------------
+// --- helpers
+// ---------------------------------------------------------------------------------------
 
 int MacroEditor::Ask(int textNumber) {
   return app_.Port().ShowMessage(texts_.Text(textNumber), texts_.Text(kTextQuestionCaption),
@@ -199,16 +199,12 @@ TMacroAction* MacroEditor::AnchorEnd(TMacroAction* anchor) const {
   return &tree_.PathEnd(*anchor);
 }
 
-std::vector<TMacroAction*> MacroEditor::Followers(TMacroAction& head) const {
-  std::vector<TMacroAction*> out;
-  if (!IsMove(head)) return out;
+void MacroEditor::AddFollowers(const TMacroAction& head, std::vector<size_t>& indexes) const {
+  if (!IsMove(head)) return;
   auto index = tree_.IndexOf(head);
-  if (!index) return out;
-  size_t end = tree_.PathEndIndex(*index);
-  if (end == *index) return out;
-  auto it = doc_.MacroList().IteratorAt(*index + 1);
-  for (size_t i = *index + 1; i <= end; ++i, ++it) out.push_back(it->get());
-  return out;
+  if (!index) return;
+  const size_t end = tree_.PathEndIndex(*index);
+  for (size_t i = *index + 1; i <= end; ++i) indexes.push_back(i);
 }
 
 int32_t MacroEditor::PathDuration(size_t index) const {
@@ -227,28 +223,13 @@ void MacroEditor::FocusFirstSelected() {
   if (auto row = tree_.FirstSelectedRow()) tree_.SetFocusedRow(*row);
 }
 
-// Selects the rows of these actions (those that have one), keeping the rest of the selection.
-static void SelectActions(MacroTreeModel& tree, const std::vector<TMacroAction*>& actions,
-                          size_t bulkFrom) {
-  if (actions.size() < bulkFrom) {
-    for (TMacroAction* a : actions)
-      if (auto row = tree.RowOf(*a)) tree.SetRowSelected(*row, true);
-    return;
-  }
-  std::unordered_set<const TMacroAction*> set(actions.begin(), actions.end());
-  tree.Document().Sequence().RewriteMarks([&](size_t, TMacroAction& a, ActionMarks& marks) {
-    if ((marks & kMarkRow) && set.count(&a)) marks = static_cast<ActionMarks>(marks | kMarkSelected);
-  });
-  tree.AdoptSequenceChanges();
-}
-
 // --- inserting -----------------------------------------------------------------------------------
 
 void MacroEditor::InsertActExecute() {
   auto action = std::make_unique<TMacroAction>();
   TMacroAction* focused = tree_.FocusedAction();
-  TMacroAction& added =
-      focused ? tree_.InsertAction(focused, std::move(action)) : tree_.AppendAction(std::move(action));
+  TMacroAction& added = focused ? tree_.InsertAction(focused, std::move(action))
+                                : tree_.AppendAction(std::move(action));
   if (auto row = tree_.RowOf(added)) {
     tree_.SelectRow(*row);
     tree_.SetFocusedColumn(kColAction);
@@ -262,14 +243,15 @@ bool MacroEditor::InsertByDialog(TActionType kind, const ActionPreset* preset) {
   std::unique_ptr<TMacroAction> action = launcher_->ShowNewActionDlg(kind, preset);
   if (!action) return false;
   TMacroAction* focused = tree_.FocusedAction();
-  TMacroAction& added =
-      focused ? tree_.InsertAction(focused, std::move(action)) : tree_.AppendAction(std::move(action));
+  TMacroAction& added = focused ? tree_.InsertAction(focused, std::move(action))
+                                : tree_.AppendAction(std::move(action));
   if (kind == atMouseMove) tree_.MergePathRows();
   if (auto row = tree_.RowOf(added)) {
     tree_.SelectRow(*row);
   } else if (!IsMove(added) || !doc_.ShowMouseMoves()) {
     // Hidden by the view filter (a move that joined the path above is shown by that path).
-    if (rowBalloon_) rowBalloon_->ShowRowBalloon(texts_.Text(kTextHiddenAction), tree_.FocusedRow());
+    if (rowBalloon_)
+      rowBalloon_->ShowRowBalloon(texts_.Text(kTextHiddenAction), tree_.FocusedRow());
   }
   app_.Refresh();
   return true;
@@ -281,7 +263,8 @@ TMacroAction& MacroEditor::CopyActionAfter(TMacroAction* anchor, const TMacroAct
   return tree_.InsertAction(anchor, std::move(copy));
 }
 
-// --- editing through the dialogs --------------------------------------------------------------------
+// --- editing through the dialogs
+// --------------------------------------------------------------------
 
 void MacroEditor::EditDlgActExecute() {
   if (!launcher_) return;
@@ -308,9 +291,10 @@ void MacroEditor::EditDlgActExecute() {
   if (!path) {
     action->Assign(copy);
   } else if (Ask(kTextReplacePath) == mb::kIdYes) {
-    auto followers = Followers(*action);
+    std::vector<size_t> followers;
+    AddFollowers(*action, followers);
     action->Assign(copy);
-    DeleteActions(tree_, followers, bulkFrom);
+    DeleteActionsAt(tree_, followers, bulkFrom);
   }
   if (guard.get()) tree_.RefreshActionRow(*action);
   doc_.SetModified(true);
@@ -341,22 +325,20 @@ void MacroEditor::EditSelDlgActExecute() {
   if (path && Ask(kTextReplacePath) != mb::kIdYes) return;
   app_.BeginUpdate();
   tree_.BeginUpdate();
-  std::vector<TMacroAction*> followers;
+  std::vector<size_t> followers;  // ascending: the selection is in document order
   for (TMacroAction* a : tree_.SelectedActions()) {
     a->Assign(copy);
     tree_.RefreshActionRow(*a);
-    if (IsMove(*a)) {
-      auto more = Followers(*a);
-      followers.insert(followers.end(), more.begin(), more.end());
-    }
+    AddFollowers(*a, followers);
   }
-  DeleteActions(tree_, followers, bulkFrom);
+  DeleteActionsAt(tree_, followers, bulkFrom);
   doc_.SetModified(true);
   tree_.EndUpdate();
   app_.EndUpdate();
 }
 
-// --- deleting ------------------------------------------------------------------------------------------
+// --- deleting
+// ------------------------------------------------------------------------------------------
 
 void MacroEditor::DelActExecute() {
   if (tree_.IsEditing()) return;
@@ -373,34 +355,41 @@ void MacroEditor::DelActExecute() {
     if (answer.modalResult != mr::kYes) return;
     fShowDelDlg = !answer.checked;
   }
-  // What the row-by-row deletion would take: each selected row's action and, for a move, the
-  // followers of its path.
-  std::vector<TMacroAction*> selected = tree_.SelectedActions();
-  if (selected.empty()) return;
-  std::vector<TMacroAction*> doomed;
-  doomed.reserve(selected.size());
+  // What deleting the first selected row until none is left takes: each selected row's action
+  // and, for a move, the followers of its path. One pass over the list's marks.
+  std::vector<size_t> doomed;
+  size_t lastSelected = 0;
   size_t lastFollowers = 0;
-  for (TMacroAction* a : selected) {
-    doomed.push_back(a);
-    auto followers = Followers(*a);
-    lastFollowers = followers.size();
-    doomed.insert(doomed.end(), followers.begin(), followers.end());
-  }
-  // The index the last deleted row had when it went: its own index less everything deleted
+  bool followers = false;
+  doc_.Sequence().RewriteMarks([&](size_t index, TMacroAction& a, ActionMarks& marks) {
+    if (marks & kMarkSelected) {
+      doomed.push_back(index);
+      lastSelected = index;
+      lastFollowers = 0;
+      followers = IsMove(a);
+    } else if (followers && IsMove(a) && !(marks & kMarkRow)) {
+      doomed.push_back(index);
+      ++lastFollowers;
+    } else {
+      followers = false;
+    }
+  });
+  if (doomed.empty()) return;
+  // The position the last deleted row had when it went: its own, less everything deleted
   // before it.
-  const size_t lastIndex = *tree_.IndexOf(*selected.back());
-  const std::ptrdiff_t keptIndex = static_cast<std::ptrdiff_t>(lastIndex) -
+  const std::ptrdiff_t keptIndex = static_cast<std::ptrdiff_t>(lastSelected) -
                                    static_cast<std::ptrdiff_t>(doomed.size() - 1 - lastFollowers);
   app_.BeginUpdate();
   tree_.BeginUpdate();
-  DeleteActions(tree_, doomed, bulkFrom);
+  DeleteActionsAt(tree_, doomed, bulkFrom);
   tree_.SelectActionAt(keptIndex);
   doc_.SetModified(true);
   tree_.EndUpdate();
   app_.EndUpdate();
 }
 
-// --- clipboard --------------------------------------------------------------------------------------
+// --- clipboard
+// --------------------------------------------------------------------------------------
 
 void MacroEditor::CopyToClipboard(bool cut) {
   clipboard_.Fill(tree_.SelectedActions(), cut);
@@ -419,24 +408,24 @@ void MacroEditor::EditPasteActExecute() {
   tree_.BeginUpdate();
   tree_.ClearSelection();
   if (clipboard_.IsCutting()) {
-    MoveBlock(anchor, items);
-    SelectActions(tree_, items, bulkFrom);
+    MoveBlock(anchor, items, true);
     // A cut is pasted once.
     clipboard_.Clear();
   } else {
-    SelectActions(tree_, CopyBlock(anchor, items), bulkFrom);
+    CopyBlock(anchor, items, true);
   }
   FocusFirstSelected();
   tree_.EndUpdate();
   app_.EndUpdate();
 }
 
-// --- blocks of actions ------------------------------------------------------------------------------
+// --- blocks of actions
+// ------------------------------------------------------------------------------
 
-std::vector<TMacroAction*> MacroEditor::CopyBlock(TMacroAction* anchor,
-                                                  const std::vector<TMacroAction*>& items) {
+void MacroEditor::CopyBlock(TMacroAction* anchor, const std::vector<TMacroAction*>& items,
+                            bool select) {
   std::vector<TMacroAction*> copies(items.size(), nullptr);
-  if (items.empty()) return copies;
+  if (items.empty()) return;
   TMacroAction* end = AnchorEnd(anchor);
   const bool moveAnchor = end && IsMove(*end);
   app_.BeginUpdate();
@@ -444,7 +433,11 @@ std::vector<TMacroAction*> MacroEditor::CopyBlock(TMacroAction* anchor,
   if (!moveAnchor && (items.size() < bulkFrom || app_.IsRecording())) {
     // After any other action each copy goes directly after it: from the last item to the first,
     // so that the block keeps the list's order.
-    for (size_t i = items.size(); i-- > 0;) copies[i] = &CopyActionAfter(end, *items[i]);
+    for (size_t i = items.size(); i-- > 0;) {
+      copies[i] = &CopyActionAfter(end, *items[i]);
+      if (select)
+        if (auto row = tree_.RowOf(*copies[i])) tree_.SetRowSelected(*row, true);
+    }
   } else {
     // In one pass. After a path end, a copied move joins the path of the move before it (as a
     // recorded one would), and the block still keeps the list's order.
@@ -459,7 +452,7 @@ std::vector<TMacroAction*> MacroEditor::CopyBlock(TMacroAction* anchor,
       bool row = doc_.IsActionVisible(*copy);
       if (moveAnchor && row && doc_.SaveMousePath && IsMove(*copy) && before && IsMove(*before))
         row = false;
-      block[i].marks = row ? kMarkRow : 0;
+      block[i].marks = row ? (select ? kMarkRow | kMarkSelected : kMarkRow) : 0;
       if (!IsMove(*copy)) movesOnly = false;
       before = copy.get();
       block[i].action = std::move(copy);
@@ -491,16 +484,25 @@ std::vector<TMacroAction*> MacroEditor::CopyBlock(TMacroAction* anchor,
   }
   tree_.EndUpdate();
   app_.EndUpdate();
-  return copies;
 }
 
 bool MacroEditor::MoveAction(TMacroAction* anchor, TMacroAction& action) {
-  return MoveBlock(anchor, {&action});
+  return MoveBlock(anchor, {&action}, false);
 }
 
-bool MacroEditor::MoveBlock(TMacroAction* anchor, const std::vector<TMacroAction*>& items) {
+bool MacroEditor::MoveBlock(TMacroAction* anchor, const std::vector<TMacroAction*>& items,
+                            bool select) {
   const size_t n = doc_.Count();
-  if (n < 2 || items.empty()) return false;
+  // Where nothing moves, the items' rows still join the selection.
+  auto selectInPlace = [&] {
+    if (select)
+      for (TMacroAction* item : items)
+        if (auto row = tree_.RowOf(*item)) tree_.SetRowSelected(*row, true);
+  };
+  if (n < 2 || items.empty()) {
+    selectInPlace();
+    return false;
+  }
   TMacroAction* end = AnchorEnd(anchor);
   const std::ptrdiff_t a = end ? static_cast<std::ptrdiff_t>(*tree_.IndexOf(*end)) : -1;
 
@@ -512,9 +514,12 @@ bool MacroEditor::MoveBlock(TMacroAction* anchor, const std::vector<TMacroAction
   };
   std::vector<Block> blocks;
   std::vector<char> moving(n, 0);
+  std::vector<size_t> itemIndexes;
   for (TMacroAction* item : items) {
     auto index = tree_.IndexOf(*item);
-    if (!index || moving[*index]) continue;
+    if (!index) continue;
+    itemIndexes.push_back(*index);
+    if (moving[*index]) continue;
     size_t last = *index;
     if (IsMove(*item) && doc_.SaveMousePath) last = tree_.PathEndIndex(*index);
     for (size_t i = *index + 1; i <= last; ++i) {
@@ -539,7 +544,10 @@ bool MacroEditor::MoveBlock(TMacroAction* anchor, const std::vector<TMacroAction
     moved = true;
     after = blocks[i].item;
   }
-  if (!moved) return false;
+  if (!moved) {
+    selectInPlace();
+    return false;
+  }
 
   app_.BeginUpdate();
   tree_.BeginUpdate();
@@ -548,6 +556,11 @@ bool MacroEditor::MoveBlock(TMacroAction* anchor, const std::vector<TMacroAction
     auto& entries = rebuild.Entries();
     std::vector<ListRebuild::Entry> order;
     order.reserve(entries.size());
+    // The items' rows join the selection (the path merge below may still take some).
+    if (select)
+      for (size_t i : itemIndexes)
+        if (entries[i].marks & kMarkRow)
+          entries[i].marks = static_cast<ActionMarks>(entries[i].marks | kMarkSelected);
     auto putBlocks = [&] {
       for (const Block& b : blocks)
         for (size_t i = b.first; i <= b.last; ++i) order.push_back(std::move(entries[i]));
@@ -585,15 +598,16 @@ void MacroEditor::DropRows(std::optional<size_t> row, DropMode mode, bool copy) 
   tree_.BeginUpdate();
   if (copy) {
     tree_.ClearSelection();
-    SelectActions(tree_, CopyBlock(anchor, items), bulkFrom);
+    CopyBlock(anchor, items, true);
   } else {
-    MoveBlock(anchor, items);
+    MoveBlock(anchor, items, false);
   }
   tree_.EndUpdate();
   app_.EndUpdate();
 }
 
-// --- transformations -------------------------------------------------------------------------------
+// --- transformations
+// -------------------------------------------------------------------------------
 
 size_t MacroEditor::OptimizeRange(std::ptrdiff_t last, std::ptrdiff_t first) {
   return tv::OptimizeRange(tree_, last, first, optimize, bulkFrom);

@@ -48,7 +48,7 @@ class MacroEditor {
   } hooks;
 
   // --- options (settings) -------------------------------------------------------------------
-  bool fShowDelDlg = true;  // setting ShowDelDlg of section UI: Delete asks first
+  bool fShowDelDlg = true;   // setting ShowDelDlg of section UI: Delete asks first
   OptimizeOptions optimize;  // settings CountSameActions and CharsAsText of section Recording
   // From this many actions on, a change is applied in one pass over the list.
   size_t bulkFrom = 64;
@@ -99,15 +99,16 @@ class MacroEditor {
   void Combine(TActionType kind);
   // The anchor's path end: the action after which a block is put.
   TMacroAction* AnchorEnd(TMacroAction* anchor) const;
-  // Copies the items to directly after the anchor's path end, in their order; returns the
-  // copies (in that order).
-  std::vector<TMacroAction*> CopyBlock(TMacroAction* anchor,
-                                       const std::vector<TMacroAction*>& items);
+  // Copies the items to directly after the anchor's path end, in their order (with `select`,
+  // the copies' rows join the selection).
+  void CopyBlock(TMacroAction* anchor, const std::vector<TMacroAction*>& items, bool select);
   // Moves the items (each with its path followers in path mode) to directly after the
-  // anchor's path end, in their order. False when nothing moved.
-  bool MoveBlock(TMacroAction* anchor, const std::vector<TMacroAction*>& items);
-  // The followers of the path that starts at the action (rowless moves directly after it).
-  std::vector<TMacroAction*> Followers(TMacroAction& head) const;
+  // anchor's path end, in their order (with `select`, the items' rows join the selection).
+  // False when nothing moved.
+  bool MoveBlock(TMacroAction* anchor, const std::vector<TMacroAction*>& items, bool select);
+  // The positions of the followers of the path that starts at the action (the moves without
+  // a row directly after a move); none for any other action.
+  void AddFollowers(const TMacroAction& head, std::vector<size_t>& indexes) const;
   void FocusFirstSelected();
   int Ask(int textNumber);
   void Inform(const std::u16string& text);

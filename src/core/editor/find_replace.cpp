@@ -8,8 +8,7 @@ std::u16string ReplaceAll(std::u16string_view text, std::u16string_view find,
   std::u16string out;
   out.reserve(text.size());
   size_t from = 0;
-  for (size_t at = text.find(find); at != std::u16string_view::npos;
-       at = text.find(find, from)) {
+  for (size_t at = text.find(find); at != std::u16string_view::npos; at = text.find(find, from)) {
     out.append(text.substr(from, at - from));
     out.append(replace);
     from = at + find.size();

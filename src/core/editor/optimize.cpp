@@ -1,5 +1,6 @@
 #include "editor/optimize.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -79,12 +80,13 @@ size_t OptimizeRange(MacroTreeModel& tree, std::ptrdiff_t last, std::ptrdiff_t f
   for (size_t k = 0; k < length; ++k, ++it) acts.push_back(it->get());
 
   // The walk: `next` is the position (in the range) of A's current successor.
-  std::vector<TMacroAction*> doomed;
-  std::vector<TMacroAction*> joined;
-  std::vector<TMacroAction*> kindChanged;
+  std::vector<size_t> doomed;  // document positions, collected from the back
+  std::vector<size_t> joined;
+  std::vector<std::pair<TMacroAction*, TActionType>> kindChanged;
   TMacroAction* lastKept = nullptr;
   size_t merges = 0;
   size_t next = length - 1;
+  const auto at = [first](size_t r) { return static_cast<size_t>(first) + r; };
   for (size_t r = length - 1; r-- > 0;) {
     TMacroAction& a = *acts[r];
     TMacroAction& b = *acts[next];
@@ -92,34 +94,42 @@ size_t OptimizeRange(MacroTreeModel& tree, std::ptrdiff_t last, std::ptrdiff_t f
     switch (TryMerge(a, b, options)) {
       case Merge::None: next = r; break;
       case Merge::JoinPath:
-        joined.push_back(&b);
+        joined.push_back(at(next));
         ++merges;
         next = r;
         break;
       case Merge::KeepFirst:
-        doomed.push_back(&b);
-        if (a.ActionType() != kindBefore) kindChanged.push_back(&a);
+        doomed.push_back(at(next));
+        if (a.ActionType() != kindBefore) kindChanged.emplace_back(&a, kindBefore);
         lastKept = &a;
         ++merges;
         next = r;
         break;
       case Merge::KeepSecond:
-        doomed.push_back(&a);
+        doomed.push_back(at(r));
         lastKept = &b;
         ++merges;
         break;
     }
   }
   if (merges == 0) return 0;
+  // Collected from the back, but a kept successor can go after the action before it went:
+  // put them in order.
+  std::sort(doomed.begin(), doomed.end());
+  std::reverse(joined.begin(), joined.end());
 
   // The decided changes, applied together.
   tree.BeginUpdate();
-  TakeRows(tree, joined);
-  DeleteActions(tree, doomed, bulkFrom);
-  // A button press that became a click (a key down that became a key press) may show
-  // differently; the kind marks follow the kind. (Such an action is never deleted later in the
-  // walk: no rule deletes a successor that is a click or a key press.)
-  for (TMacroAction* a : kindChanged) tree.RefreshActionRow(*a);
+  TakeRowsAt(tree, joined);
+  DeleteActionsAt(tree, doomed, bulkFrom);
+  // A button press that became a click (a key down that became a key press) is shown again;
+  // only where its row comes or goes does that need more than painting. (Such an action is
+  // never deleted later in the walk: no rule deletes a click or a key press that follows.)
+  for (auto [a, before] : kindChanged) {
+    const bool visible = doc.IsActionVisible(*a);
+    if (visible != doc.IsKindVisible(before) || (visible && !MacroTreeModel::HasRow(*a)))
+      tree.RefreshActionRow(*a);
+  }
   if (pairMode && lastKept) tree.LastAction = lastKept;
   // The kept actions show new values.
   tree.AdoptSequenceChanges();

@@ -199,8 +199,8 @@ TEST(DialogCommands, StayDisabledWithoutTheActionDialogs) {
   EXPECT_FALSE(f.tree.KeyDown('C', false, false, false));
   FakeLauncher launcher;
   f.editor.SetDialogLauncher(&launcher);
-  for (CmdId id : {CmdId::InsertClickAct, CmdId::InsertPixelAct, CmdId::EditDlgAct,
-                   CmdId::EditSelDlgAct})
+  for (CmdId id :
+       {CmdId::InsertClickAct, CmdId::InsertPixelAct, CmdId::EditDlgAct, CmdId::EditSelDlgAct})
     EXPECT_TRUE(f.Enabled(id)) << static_cast<int>(id);
   // Recording: no inserting through dialogs, but the pixel wait and the blank action stay.
   bool recording = true;
@@ -361,8 +361,8 @@ TEST(MoveAction, APathMovesAsOneBlockAndMovesAfterAPathKeepTheirOrder) {
   ASSERT_EQ(f.tree.RowCount(), 4u);
   TMacroAction* path = &f.doc.At(2);
   EXPECT_TRUE(f.editor.MoveAction(nullptr, *path));
-  EXPECT_EQ(f.Kinds(), (std::vector<TActionType>{atMouseMove, atMouseMove, atSleep, atSleep,
-                                                 atClick}));
+  EXPECT_EQ(f.Kinds(),
+            (std::vector<TActionType>{atMouseMove, atMouseMove, atSleep, atSleep, atClick}));
   EXPECT_EQ(f.tree.RowCount(), 4u);
   EXPECT_FALSE(f.editor.MoveAction(nullptr, *path));  // already at the front
 
@@ -506,8 +506,8 @@ TEST(EditingReference, DeletePasteAndDropGiveTheLiteralResultsOnRandomDocuments)
     // Moving blocks may go after any row; copies go after rows that are no moves (after a
     // path end, copied moves join the path, which the literal insertion cannot show).
     const bool copying = command == 1 || command == 4;
-    std::optional<size_t> anchorRow = copying ? NonMoveRow(fast, random)
-                                              : std::optional<size_t>(random() % fast.tree.RowCount());
+    std::optional<size_t> anchorRow =
+        copying ? NonMoveRow(fast, random) : std::optional<size_t>(random() % fast.tree.RowCount());
     if (!anchorRow) continue;
     SCOPED_TRACE("round " + std::to_string(round) + " command " + std::to_string(command) + " " +
                  testing::Describe(Snap(literal)));

@@ -194,10 +194,9 @@ inline std::string Describe(const Snapshot& s) {
 // Small random macros in which neighbours often merge: few distinct values, mostly count 1.
 inline std::unique_ptr<TMacroAction> RandomEditAction(std::mt19937& random) {
   static const TActionType kinds[] = {
-      atMouseMove, atMouseMove, atMouseMove, atMouseButton, atMouseButton, atMouseButton,
-      atClick,     atClick,     atSleep,     atSleep,       atFocusWindow, atWheel,
-      atText,      atChars,     atKey,       atKey,         atKeyPress,    atNone,
-      atWaitPixel};
+      atMouseMove, atMouseMove, atMouseMove, atMouseButton, atMouseButton, atMouseButton, atClick,
+      atClick,     atSleep,     atSleep,     atFocusWindow, atWheel,       atText,        atChars,
+      atKey,       atKey,       atKeyPress,  atNone,        atWaitPixel};
   auto a = std::make_unique<TMacroAction>(kinds[random() % std::size(kinds)]);
   switch (a->ActionType()) {
     case atMouseMove:
@@ -233,7 +232,7 @@ inline std::unique_ptr<TMacroAction> RandomEditAction(std::mt19937& random) {
 }
 
 inline std::vector<std::unique_ptr<TMacroAction>> RandomEditDocument(std::mt19937& random,
-                                                                      size_t count) {
+                                                                     size_t count) {
   std::vector<std::unique_ptr<TMacroAction>> out;
   for (size_t i = 0; i < count; ++i) out.push_back(RandomEditAction(random));
   return out;
@@ -263,10 +262,9 @@ struct RandomSetup {
     if (f.doc.Count() > 0 && random() % 2) f.tree.LastAction = &f.doc.At(random() % f.doc.Count());
   }
   static RandomSetup Make(std::mt19937& random, size_t maxCount) {
-    static const uint16_t filters[] = {kDefaultActiveActions, kDefaultActiveActions,
-                                       kDefaultActiveActions & ~kMouseMoveKinds,
-                                       kDefaultActiveActions & ~kSleepKinds,
-                                       kDefaultActiveActions & ~kMouseClickKinds};
+    static const uint16_t filters[] = {
+        kDefaultActiveActions, kDefaultActiveActions, kDefaultActiveActions & ~kMouseMoveKinds,
+        kDefaultActiveActions & ~kSleepKinds, kDefaultActiveActions & ~kMouseClickKinds};
     RandomSetup s;
     s.seed = static_cast<uint32_t>(random());
     s.count = random() % (maxCount + 1);

@@ -60,10 +60,12 @@ TEST(Optimize, EachRuleOnAPair) {
        [] { return Actions(F::Button(1, true), F::Button(2, false)); }, plain, 0,
        kinds({atMouseButton, atMouseButton})},
       {"a press with count 2 stays",
-       [&] { return Actions(withCount(atMouseButton, 2, F::Button(1, true)), F::Button(1, false)); },
+       [&] {
+         return Actions(withCount(atMouseButton, 2, F::Button(1, true)), F::Button(1, false));
+       },
        plain, 0, kinds({atMouseButton, atMouseButton})},
-      {"texts join",
-       [] { return Actions(F::Text(atText, u"ab"), F::Text(atText, u"cd")); }, plain, 1,
+      {"texts join", [] { return Actions(F::Text(atText, u"ab"), F::Text(atText, u"cd")); }, plain,
+       1,
        [](const MacroDocument& d) {
          ASSERT_EQ(d.Count(), 1u);
          EXPECT_EQ(d.At(0).fText, u"abcd");
@@ -80,8 +82,8 @@ TEST(Optimize, EachRuleOnAPair) {
       {"key down and another key's up stay",
        [] { return Actions(F::Action(atKey, 0x41, 30, 1), F::Action(atKey, 0x42, 48, 0)); }, plain,
        0, kinds({atKey, atKey})},
-      {"two window changes keep the first",
-       [] { return Actions(F::Focus(1), F::Focus(3)); }, plain, 1,
+      {"two window changes keep the first", [] { return Actions(F::Focus(1), F::Focus(3)); }, plain,
+       1,
        [](const MacroDocument& d) {
          ASSERT_EQ(d.Count(), 1u);
          EXPECT_EQ(d.At(0).fParam5, 1);
@@ -100,8 +102,8 @@ TEST(Optimize, EachRuleOnAPair) {
        [&] { return Actions(withCount(atClick, 2, F::Click(1, 1)), F::Click(1, 1)); }, plain, 0,
        kinds({atClick, atClick})},
       {"a double click before a click counts with CountSameActions",
-       [&] { return Actions(withCount(atClick, 2, F::Click(1, 1)), F::Click(1, 1)); }, counting,
-       1, [](const MacroDocument& d) { EXPECT_EQ(d.At(0).fCount, 3); }},
+       [&] { return Actions(withCount(atClick, 2, F::Click(1, 1)), F::Click(1, 1)); }, counting, 1,
+       [](const MacroDocument& d) { EXPECT_EQ(d.At(0).fCount, 3); }},
       {"clicks at different points stay", [] { return Actions(F::Click(1, 1), F::Click(1, 2)); },
        plain, 0, kinds({atClick, atClick})},
   };
@@ -118,8 +120,8 @@ TEST(Optimize, EachRuleOnAPair) {
 TEST(Optimize, ChainsCollapseCompletely) {
   {
     EditorFixture f;
-    f.Load(Actions(EditorFixture::Sleep(100), EditorFixture::Sleep(200),
-                   EditorFixture::Sleep(300)));
+    f.Load(
+        Actions(EditorFixture::Sleep(100), EditorFixture::Sleep(200), EditorFixture::Sleep(300)));
     EXPECT_EQ(OptimizeRange(f.tree, 2, 0, {}), 2u);
     ASSERT_EQ(f.doc.Count(), 1u);
     EXPECT_EQ(f.doc.At(0).fDelay, 600);
@@ -181,7 +183,7 @@ TEST(Optimize, PairModeLooksAtOnePairAndMakesTheKeptActionTheLastOne) {
   f.tree.LastAction = &f.doc.At(3);
   EXPECT_EQ(OptimizeRange(f.tree, 3, -1, {}), 1u);
   ASSERT_EQ(f.doc.Count(), 3u);
-  EXPECT_EQ(f.doc.At(2).fCount, 2);   // the second click stays and counts both
+  EXPECT_EQ(f.doc.At(2).fCount, 2);  // the second click stays and counts both
   EXPECT_EQ(f.tree.LastAction, &f.doc.At(2));
   EXPECT_EQ(f.doc.At(0).fDelay, 5);  // the sleeps were not looked at
 }
@@ -189,7 +191,8 @@ TEST(Optimize, PairModeLooksAtOnePairAndMakesTheKeptActionTheLastOne) {
 TEST(Optimize, RangeModeStaysInsideTheSelectionAndTakesHiddenActionsAlong) {
   EditorFixture f;
   // Rows 0..7; a hidden key action stands between rows 4 and 5.
-  auto keys = Actions(EditorFixture::Action(atKey, 0x41, 30, 1), EditorFixture::Action(atKey, 0x41, 30, 0));
+  auto keys =
+      Actions(EditorFixture::Action(atKey, 0x41, 30, 1), EditorFixture::Action(atKey, 0x41, 30, 0));
   std::vector<std::unique_ptr<TMacroAction>> list;
   list.push_back(EditorFixture::Sleep(1));
   list.push_back(EditorFixture::Sleep(1));
@@ -209,8 +212,8 @@ TEST(Optimize, RangeModeStaysInsideTheSelectionAndTakesHiddenActionsAlong) {
   EXPECT_TRUE(f.window.messages.size() == 1);
   EXPECT_EQ(f.Kinds(), (std::vector<TActionType>{atSleep, atSleep, atSleep, atSleep, atKeyPress,
                                                  atSleep, atSleep}));
-  EXPECT_EQ(f.Rows(), (std::vector<std::u16string>{u"1 ms", u"1 ms", u"1 ms", u"2 ms", u"2 ms",
-                                                   u"1 ms"}));
+  EXPECT_EQ(f.Rows(),
+            (std::vector<std::u16string>{u"1 ms", u"1 ms", u"1 ms", u"2 ms", u"2 ms", u"1 ms"}));
   EXPECT_EQ(f.window.messages[0].text, u"T67");
   EXPECT_TRUE(f.doc.Modified());
 }
@@ -238,8 +241,8 @@ TEST(Optimize, TheCommandAsksForTheWholeMacroAndReports) {
   f.Run(CmdId::OptimizeAct);
   ASSERT_EQ(f.window.messages.size(), 2u);
   EXPECT_EQ(f.window.messages[1].text, u"T67");  // the numbered text; the count fills "%d"
-  EXPECT_TRUE(f.doc.Modified());  // so closing asks to save
-  EXPECT_FALSE(f.Enabled(CmdId::OptimizeAct));  // one row left
+  EXPECT_TRUE(f.doc.Modified());                 // so closing asks to save
+  EXPECT_FALSE(f.Enabled(CmdId::OptimizeAct));   // one row left
 }
 
 TEST(Optimize, TheReportNamesTheNumberOfMerges) {
@@ -279,9 +282,11 @@ TEST(CombineToClick, TwoButtonRowsBecomeOneClick) {
   auto counted = EditorFixture::Button(1, true);
   counted->fCount = 2;
   Case hidden[] = {
-      {"another button", Actions(EditorFixture::Button(1, true), EditorFixture::Button(2, false)),
+      {"another button",
+       Actions(EditorFixture::Button(1, true), EditorFixture::Button(2, false)),
        {0, 1}},
-      {"two presses", Actions(EditorFixture::Button(1, true), EditorFixture::Button(1, true)),
+      {"two presses",
+       Actions(EditorFixture::Button(1, true), EditorFixture::Button(1, true)),
        {0, 1}},
       {"a counted press", Actions(std::move(counted), EditorFixture::Button(1, false)), {0, 1}},
       {"one row", Actions(EditorFixture::Button(1, true), EditorFixture::Button(1, false)), {0}},
@@ -297,13 +302,11 @@ TEST(FindReplace, ReplacesLeftToRightWithoutOverlapsAndCaseSensitive) {
   struct Case {
     std::u16string text, find, rep, result;
   } cases[] = {
-      {u"Aaa", u"a", u"b", u"Abb"},
-      {u"aaaa", u"aa", u"a", u"aa"},
-      {u"abab", u"ab", u"", u""},
-      {u"abc", u"", u"x", u"abc"},
-      {u"x", u"x", u"xx", u"xx"},
+      {u"Aaa", u"a", u"b", u"Abb"}, {u"aaaa", u"aa", u"a", u"aa"}, {u"abab", u"ab", u"", u""},
+      {u"abc", u"", u"x", u"abc"},  {u"x", u"x", u"xx", u"xx"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.find, c.rep), c.result) << Utf16ToUtf8(c.text);
+  for (const auto& c : cases)
+    EXPECT_EQ(ReplaceAll(c.text, c.find, c.rep), c.result) << Utf16ToUtf8(c.text);
 }
 
 TEST(FindReplace, TheCommandChangesTypedTextsOnly) {
@@ -392,7 +395,7 @@ size_t LiteralOptimize(MacroTreeModel& tree, std::ptrdiff_t last, std::ptrdiff_t
 
 TEST(OptimizeReference, OnePassGivesTheLiteralWalksResultOnRandomDocuments) {
   std::mt19937 random(7);
-  for (int round = 0; round < 600; ++round) {
+  for (int round = 0; round < 2500; ++round) {
     auto setup = testing::RandomSetup::Make(random, 40);
     OptimizeOptions options;
     options.CountSameActions = random() % 2;
