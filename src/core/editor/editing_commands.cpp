@@ -7,7 +7,7 @@
 #include "editor/bulk_edit.h"
 #include "editor/find_replace.h"
 #include "platform/main_window_port.h"
-#include "util/format_text.h"
+#include "i18n/format.h"
 #include "util/text.h"
 
 namespace tv {
@@ -629,7 +629,7 @@ void MacroEditor::OptimizeActExecute() {
   if (merges == 0) {
     Inform(texts_.Text(kTextNothingToOptimize));
   } else {
-    Inform(FormatText(texts_.Text(kTextOptimized), {ToU16(std::to_string(merges))}));
+    Inform(FormatUiText(texts_.Text(kTextOptimized), {merges}));
     doc_.SetModified(true);
   }
   app_.Refresh();
