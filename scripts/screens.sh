@@ -8,8 +8,10 @@ mkdir -p "$OUT"
 source "$ROOT/scripts/wine-env.sh"
 wine_session_start || exit 1
 
-# [SHOT_LOCALE=ll_CC.UTF-8] [SHOT_MENU=KEY] [SHOT_CLASS=C [SHOT_TITLE=T]] shot NAME DPI [args...]
-# SHOT_CLASS captures another window of the program (a message box: "#32770").
+# [SHOT_LOCALE=ll_CC.UTF-8] [SHOT_MENU=KEY] [SHOT_CLASS=C [SHOT_TITLE=T]] [SHOT_STEPS="..."]
+#   shot NAME DPI [args...]
+# SHOT_CLASS captures another window of the program (a message box: "#32770"); SHOT_STEPS are
+# tvcommand.exe steps run once the main window is up (keys in the tree, commands by name).
 shot() {
   local name=$1 dpi=$2
   shift 2
@@ -17,6 +19,10 @@ shot() {
   # The program speaks the language of the user's locale, which Wine takes from LC_ALL.
   env ${SHOT_LOCALE:+LC_ALL=$SHOT_LOCALE} wine "$BIN/tavolix.exe" "$@" </dev/null >/dev/null 2>&1 &
   local app=$!
+  if [ -n "${SHOT_STEPS:-}" ]; then
+    # shellcheck disable=SC2086
+    env ${SHOT_LOCALE:+LC_ALL=$SHOT_LOCALE} wine "$BIN/tvcommand.exe" $SHOT_STEPS >/dev/null 2>&1 &
+  fi
   if wine "$BIN/tvshot.exe" "$(winepath -w "$OUT/$name.png")" "${SHOT_CLASS:-TtvMain}" ${SHOT_TITLE:+"$SHOT_TITLE"} --wait 30 \
       ${SHOT_MENU:+--menu "$SHOT_MENU"} --close; then
     echo "saved build/screens/$name.png"
@@ -51,4 +57,16 @@ DEMO="$OUT/demo.tvx"
 python3 "$ROOT/scripts/make_demo_macro.py" "$DEMO"
 shot tree-96 96 -hidden "-load=$(winepath -w "$DEMO")"
 shot tree-144 144 -hidden "-load=$(winepath -w "$DEMO")"
+# Editing: the delete confirmation and the find-and-replace dialog, in English and German.
+SAMPLE="$(winepath -w "$FIX/Quarterly Report.tvx")"
+SHOT_CLASS='#32770' SHOT_TITLE=Question SHOT_STEPS="key:0x24 DelAct" \
+  shot edit-delete-96 96 -load="$SAMPLE"
+SHOT_CLASS='#32770' SHOT_TITLE=Question SHOT_STEPS="key:0x24 DelAct" \
+  shot edit-delete-144 144 -load="$SAMPLE"
+SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Frage SHOT_STEPS="key:0x24 DelAct" \
+  shot edit-delete-de-96 96 -load="$SAMPLE"
+SHOT_CLASS='#32770' SHOT_TITLE=Find SHOT_STEPS="FindRepAct" shot edit-findrep-96 96 -load="$SAMPLE"
+SHOT_CLASS='#32770' SHOT_TITLE=Find SHOT_STEPS="FindRepAct" shot edit-findrep-144 144 -load="$SAMPLE"
+SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Suchen SHOT_STEPS="FindRepAct" \
+  shot edit-findrep-de-96 96 -load="$SAMPLE"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

@@ -17,6 +17,7 @@
 
 #include "app/app.h"
 #include "editor/clipboard_list.h"
+#include "editor/drop_mode.h"
 #include "editor/editor_ports.h"
 #include "editor/macro_tree_model.h"
 #include "editor/optimize.h"
@@ -24,9 +25,6 @@
 #include "shell/check_box_dlg.h"
 
 namespace tv {
-
-// Where a drop landed relative to the row under the pointer.
-enum class DropMode { Nowhere, Above, OnOrBelow };
 
 class MacroEditor {
  public:

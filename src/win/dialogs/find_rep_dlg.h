@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "editor/editor_ports.h"
 #include "platform/text_source.h"
 
 namespace tv {
@@ -13,11 +14,6 @@ namespace tv {
 inline constexpr int kFindRepFindEditId = 20;  // FindEdit
 inline constexpr int kFindRepRepEditId = 21;   // RepEdit
 inline constexpr int kFindRepHelpId = 22;
-
-struct FindRepTexts {
-  std::u16string find;
-  std::u16string replace;
-};
 
 // Shows the dialog modally; the texts on OK, nothing otherwise. `onHelp` gets the dialog's help
 // keyword ("date"); without it the Help button is disabled.

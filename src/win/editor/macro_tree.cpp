@@ -74,6 +74,16 @@ bool MacroTree::Create(HWND parent, HWND commandOwner, UINT commandIdBase, bool 
   header_ = ListView_GetHeader(list_);
   SetWindowSubclass(list_, &MacroTree::ListProc, kListSubclassId,
                     reinterpret_cast<DWORD_PTR>(this));
+  RowDrag::Callbacks drag;
+  drag.click = [this](size_t row, int column) { model_.ClickRow(row, column, false, false); };
+  drag.started = [this] {
+    KillTimer(hwnd(), kEditTimerId);
+    editTimerArmed_ = false;
+  };
+  drag.drop = [this](std::optional<size_t> row, DropMode mode, bool copy) {
+    if (onDrop) onDrop(row, mode, copy);
+  };
+  drag_.Attach(list_, std::move(drag));
   ApplyMetrics();
   CreateColumns();
   model_.SetView(this);
@@ -454,6 +464,12 @@ void MacroTree::OnMouseDown(POINT pt, bool right) {
     model_.RightClickRow(hit->row, hit->column);
     return;
   }
+  if (!ctrl && !shift && model_.IsRowSelected(hit->row) && model_.SelectedCount() > 1) {
+    // The selection stays for a drag; released without one, it becomes this row alone.
+    drag_.Arm(pt, hit->row, hit->column, true);
+    model_.Click();
+    return;
+  }
   const bool onFocusedCell = !ctrl && !shift && model_.FocusedRow() == hit->row &&
                              model_.FocusedColumn() == hit->column && hit->column != kNoColumn;
   model_.ClickRow(hit->row, hit->column, ctrl, shift);
@@ -462,6 +478,7 @@ void MacroTree::OnMouseDown(POINT pt, bool right) {
     editTimerCell_ = hit;
     SetTimer(hwnd(), kEditTimerId, kEditDelayMs, nullptr);
   }
+  if (model_.IsRowSelected(hit->row)) drag_.Arm(pt, hit->row, hit->column, false);
   model_.Click();
 }
 
@@ -647,6 +664,11 @@ LRESULT CALLBACK MacroTree::ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 }
 
 LRESULT MacroTree::OnListMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled) {
+  LRESULT dragResult = 0;
+  if (drag_.OnListMessage(msg, wParam, lParam, dragResult)) {
+    handled = true;
+    return dragResult;
+  }
   switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -12,6 +12,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "editor/macro_tree_model.h"
 #include "win/common/handles.h"
 #include "win/common/window.h"
+#include "win/editor/row_drag.h"
 
 namespace tv {
 
@@ -42,6 +44,8 @@ class MacroTree final : public Window<MacroTree>, public RowView {
   void Translate();
   void ShowCommentColumn(bool show);
   bool IsCommentColumnShown() const { return commentShown_; }
+  // Selected rows dragged and dropped (editor/editing_commands.h: MacroEditor::DropRows).
+  std::function<void(std::optional<size_t> row, DropMode mode, bool copy)> onDrop;
   // Whether the window is the in-place cell editor.
   bool IsEditor(HWND window) const { return window && window == edit_; }
 
@@ -103,6 +107,8 @@ class MacroTree final : public Window<MacroTree>, public RowView {
   bool commentShown_ = false;
   std::array<int, kColumnCount> widths96_{300, 572, 300};
   std::array<int, kColumnCount> userWidths_{};  // widths the user gave, at the current DPI
+
+  RowDrag drag_;
 
   // In-place editing.
   HWND edit_ = nullptr;

@@ -15,6 +15,9 @@
 #include "win/editor/macro_tree.h"
 #include "win/shell/status_bar.h"
 #include "playback/player_ports.h"
+#include "editor/editing_commands.h"
+#include "editor/editor_ports.h"
+#include "shell/check_box_dlg.h"
 
 namespace tv {
 

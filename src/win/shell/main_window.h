@@ -25,6 +25,9 @@ enum TBubbleType : uint8_t;
 class MacroTreeModel;
 class MacroTree;
 class StatusBar;
+class MacroEditor;
+class CheckBoxDlgPort;
+class FindRepDialogPort;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -48,6 +51,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // The macro tree's rows and the list view that shows them.
   MacroTreeModel& TreeModel() { return *treeModel_; }
   MacroTree& Tree() { return *tree_; }
+  // The editing commands (main_window_editing.cpp).
+  MacroEditor& Editor() { return *editor_; }
   // UI texts in the current language (the designed English without the language library).
   const TextSource& Texts() const { return *texts_; }
 
@@ -125,6 +130,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void ConnectTreeToPlayer();
   // Before the members go: nothing refers to the tree any more.
   void DisconnectTree();
+  // The editing commands over the tree, with their dialogs (main_window_editing.cpp).
+  void CreateEditor();
 
   App app_;
   const TextSource* texts_;
@@ -145,6 +152,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<MacroTree> tree_;
   std::unique_ptr<StatusBar> statusBar_;
   std::unique_ptr<ActionRows> treeRows_;
+  std::unique_ptr<CheckBoxDlgPort> checkBoxDlg_;
+  std::unique_ptr<FindRepDialogPort> findRepDlg_;
+  std::unique_ptr<MacroEditor> editor_;
 };
 
 }  // namespace tv

@@ -1,0 +1,41 @@
+// TtvMain: the editing commands over the macro tree, with the check-box message box, the
+// find-and-replace dialog and drag and drop of rows.
+#include <windows.h>
+
+#include "editor/editing_commands.h"
+#include "editor/macro_tree_model.h"
+#include "win/dialogs/check_box_dlg.h"
+#include "win/dialogs/find_rep_dlg.h"
+#include "win/editor/macro_tree.h"
+#include "win/shell/main_window.h"
+
+namespace tv {
+
+namespace {
+
+class FindRepPort final : public FindRepDialogPort {
+ public:
+  FindRepPort(HWND owner, const TextSource& texts) : owner_(owner), texts_(texts) {}
+  std::optional<FindRepTexts> ShowFindRepDlg() override {
+    return tv::ShowFindRepDlg(owner_, texts_);
+  }
+
+ private:
+  HWND owner_;
+  const TextSource& texts_;
+};
+
+}  // namespace
+
+void TtvMain::CreateEditor() {
+  editor_ = std::make_unique<MacroEditor>(app_, *treeModel_, *texts_);
+  checkBoxDlg_ = std::make_unique<WinCheckBoxDlgPort>([this] { return hwnd(); }, *texts_);
+  findRepDlg_ = std::make_unique<FindRepPort>(hwnd(), *texts_);
+  editor_->SetCheckBoxDlg(checkBoxDlg_.get());
+  editor_->SetFindRepDialog(findRepDlg_.get());
+  tree_->onDrop = [this](std::optional<size_t> row, DropMode mode, bool copy) {
+    editor_->DropRows(row, mode, copy);
+  };
+}
+
+}  // namespace tv

@@ -1,0 +1,78 @@
+// Test helper: runs commands of the running program as its menus would, and presses keys in its
+// macro tree.
+//   tvcommand.exe [--wait SECONDS] STEP...
+// Steps, in order:
+//   NAME        a command of the main window by its name (DelAct, FindRepAct, OptimizeAct,
+//               EditSelectAllAct, SaveAct): WM_COMMAND to the main window
+//   key:VK      a key (hex or decimal virtual-key code) pressed in the macro tree's list
+//   sleep:MS    pause
+// Waits for the main window (class TtvMain) first. Exit code 0 when every step was sent, 1 when
+// no main window came, 2 for a step it does not understand.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cwchar>
+#include <string>
+
+#include "app/commands.h"
+
+namespace {
+
+// TtvMain's command ids start here (win/shell/main_window.h).
+constexpr UINT kCommandIdBase = 1000;
+
+struct Named {
+  const wchar_t* name;
+  tv::CmdId id;
+};
+const Named kCommands[] = {
+    {L"DelAct", tv::CmdId::DelAct},           {L"FindRepAct", tv::CmdId::FindRepAct},
+    {L"OptimizeAct", tv::CmdId::OptimizeAct}, {L"EditSelectAllAct", tv::CmdId::EditSelectAllAct},
+    {L"SaveAct", tv::CmdId::SaveAct},
+};
+
+HWND TreeList(HWND main) {
+  HWND host = FindWindowExW(main, nullptr, L"TvMacroTree", nullptr);
+  return host ? FindWindowExW(host, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  int waitSeconds = 30;
+  int first = 1;
+  if (argc > 2 && std::wstring(argv[1]) == L"--wait") {
+    waitSeconds = _wtoi(argv[2]);
+    first = 3;
+  }
+  HWND main = nullptr;
+  for (int i = 0; i < waitSeconds * 10 && !main; ++i) {
+    main = FindWindowW(L"TtvMain", nullptr);
+    if (!main || !IsWindowVisible(main)) {
+      main = nullptr;
+      Sleep(100);
+    }
+  }
+  if (!main) return 1;
+  for (int i = first; i < argc; ++i) {
+    std::wstring step = argv[i];
+    if (step.rfind(L"key:", 0) == 0) {
+      UINT vk = static_cast<UINT>(wcstoul(step.c_str() + 4, nullptr, 0));
+      HWND list = TreeList(main);
+      PostMessageW(list ? list : main, WM_KEYDOWN, vk, 1);
+      PostMessageW(list ? list : main, WM_KEYUP, vk, 0xC0000001);
+    } else if (step.rfind(L"sleep:", 0) == 0) {
+      Sleep(static_cast<DWORD>(_wtoi(step.c_str() + 6)));
+    } else {
+      bool found = false;
+      for (const auto& c : kCommands) {
+        if (step != c.name) continue;
+        PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(c.id), 0);
+        found = true;
+      }
+      if (!found) return 2;
+    }
+  }
+  return 0;
+}
