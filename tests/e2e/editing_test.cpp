@@ -294,6 +294,32 @@ TEST_F(EditingScenario, TwoRowsDraggedAboveTheFirstGoToTheFront) {
                                                      "sleep delay=4 p1=4", "sleep delay=6 p1=6"}));
 }
 
+TEST_F(EditingScenario, WithCtrlHeldADropCopiesTheRows) {
+  Actions list;
+  for (int ms : {1, 2, 3, 4}) AddSleep(list, ms);
+  Open(list);
+  ASSERT_TRUE(WaitUntil([&] { return remote->Count() == 4; }));
+  const POINT second = RowPoint(1);
+  const RECT last = remote->ScreenRect(3);
+  const POINT below{second.x, last.bottom + (last.bottom - last.top)};  // under the rows
+  std::vector<std::wstring> script = {L"front",      L"TtvMain", L"move", Num(second.x),
+                                      Num(second.y), L"click",   L"left", L"sleep",
+                                      L"600",        L"down",    L"left"};
+  for (int step = 1; step <= 6; ++step) {
+    script.insert(script.end(), {L"move", Num(second.x),
+                                 Num(second.y + (below.y - second.y) * step / 6), L"sleep", L"30"});
+  }
+  script.insert(script.end(),
+                {L"keydown", L"0x11", L"sleep", L"100", L"up", L"left", L"keyup", L"0x11"});
+  ASSERT_EQ(RunHelper(L"tvdriver.exe", script), 0u);
+  ASSERT_TRUE(WaitUntil([&] { return remote->Count() == 5; })) << remote->Count();
+  EXPECT_EQ(remote->Values(),
+            (std::vector<std::wstring>{L"1 ms", L"2 ms", L"3 ms", L"4 ms", L"2 ms"}));
+  EXPECT_EQ(SaveAndDump(), (std::vector<std::string>{"sleep delay=1 p1=1", "sleep delay=2 p1=2",
+                                                     "sleep delay=3 p1=3", "sleep delay=4 p1=4",
+                                                     "sleep delay=2 p1=2"}));
+}
+
 TEST_F(EditingScenario, OptimizeFoldsARecordedMacro) {
   Actions list;
   auto& focus = Add(list, tv::atFocusWindow, 0, 0, 800, 600);
