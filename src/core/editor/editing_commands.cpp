@@ -55,7 +55,18 @@ MacroEditor::MacroEditor(App& app, MacroTreeModel& tree, const TextSource& texts
   ConnectCommands();
 }
 
-MacroEditor::~MacroEditor() = default;
+MacroEditor::~MacroEditor() {
+  // The command list outlives the editor: nothing may reach it afterwards.
+  *alive_ = false;
+  for (CmdId id : {CmdId::InsertAct, CmdId::DelAct, CmdId::EditCutAct, CmdId::EditCopyAct,
+                   CmdId::EditPasteAct, CmdId::OptimizeAct, CmdId::CombineClickAct,
+                   CmdId::CombinePressAct, CmdId::InsertFocusAct, CmdId::FindRepAct,
+                   CmdId::InsertClickAct, CmdId::InsertWheelAct, CmdId::InsertMoveAct,
+                   CmdId::InsertKeyAct, CmdId::InsertCharsAct, CmdId::InsertSleepAct,
+                   CmdId::InsertPixelAct, CmdId::EditDlgAct, CmdId::EditSelDlgAct})
+    app_.Commands[id].onExecute = nullptr;
+  if (launcher_) tree_.hooks.insertClick = nullptr;
+}
 
 // --- commands and their states ------------------------------------------------------------------
 
@@ -72,9 +83,9 @@ void MacroEditor::ConnectCommands() {
   // Inserting a window change has no dialog of its own: the command does nothing.
   c[CmdId::InsertFocusAct].onExecute = [] {};
   auto previous = std::move(app_.ops.updateCommandStates);
-  app_.ops.updateCommandStates = [this, previous](CommandList& commands) {
+  app_.ops.updateCommandStates = [this, previous, alive = alive_](CommandList& commands) {
     if (previous) previous(commands);
-    UpdateCommandStates(commands);
+    if (*alive) UpdateCommandStates(commands);
   };
 }
 

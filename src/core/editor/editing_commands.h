@@ -118,6 +118,7 @@ class MacroEditor {
   ClipboardList clipboard_;
   CheckBoxDlgPort* checkBoxDlg_ = nullptr;
   ActionDialogLauncher* launcher_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   FindRepDialogPort* findRepDlg_ = nullptr;
   RowBalloonPort* rowBalloon_ = nullptr;
 };
