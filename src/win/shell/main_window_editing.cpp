@@ -4,6 +4,7 @@
 
 #include "editor/editing_commands.h"
 #include "editor/macro_tree_model.h"
+#include "playback/player.h"
 #include "win/dialogs/check_box_dlg.h"
 #include "win/dialogs/find_rep_dlg.h"
 #include "win/editor/macro_tree.h"
@@ -33,6 +34,8 @@ void TtvMain::CreateEditor() {
   findRepDlg_ = std::make_unique<FindRepPort>(hwnd(), *texts_);
   editor_->SetCheckBoxDlg(checkBoxDlg_.get());
   editor_->SetFindRepDialog(findRepDlg_.get());
+  // Editing is allowed while a playback is paused.
+  editor_->hooks.isPaused = [this] { return GetPlayer().Paused(); };
   tree_->onDrop = [this](std::optional<size_t> row, DropMode mode, bool copy) {
     editor_->DropRows(row, mode, copy);
   };
