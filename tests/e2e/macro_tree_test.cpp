@@ -308,3 +308,42 @@ TEST_F(MacroTreeScenario, EditingAClickValueInPlaceIsSavedWithCtrlS) {
 
 }  // namespace
 }  // namespace tve2e
+
+namespace tve2e {
+namespace {
+
+// With "-hidden" the header offers the Comments column; it starts hidden.
+TEST(MacroTreeColumns, TheHeaderMenuShowsTheCommentColumnWhenStartedHidden) {
+  ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+  TempFolder folder;
+  ASSERT_TRUE(folder.Write(L"mixed.tvx", MixedMacro()));
+  Tavolix app;
+  ASSERT_TRUE(app.Start({L"-hidden", L"-load=" + folder.File(L"mixed.tvx")}));
+  HWND main = app.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  HWND list = TreeList(main);
+  ASSERT_NE(list, nullptr);
+  HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0), 2);
+  RECT r{};
+  GetWindowRect(header, &r);
+  PostMessageW(list, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(header),
+               MAKELPARAM(r.left + 20, r.top + 5));
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    menu = FindWindowW(L"#32768", nullptr);
+    return menu && IsWindowVisible(menu);
+  })) << "no header menu";
+  PostMessageW(menu, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menu, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_TRUE(WaitUntil([&] { return SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) == 3; }))
+      << "the Comments item did not show the column";
+  RemoteList remote(list);
+  EXPECT_EQ(remote.Text(2, 2), L"first click");
+  app.Close();
+  app.WaitExit();
+}
+
+}  // namespace
+}  // namespace tve2e
