@@ -228,6 +228,7 @@ void MacroTreeModel::SelectNewRecordingRow(TMacroAction& action) {
 }
 
 void MacroTreeModel::AfterAdding(TMacroAction& action) {
+  ++revision_;
   LastAction = &action;
   LastTime = Now();
   if (action.ActionType() != atMouseMove) MovesOnly = false;
@@ -365,6 +366,7 @@ void MacroTreeModel::OnViewFilterChanged() {
 }
 
 void MacroTreeModel::SyncRows() {
+  ++revision_;
   BeginUpdate();
   const bool pathMode = doc_.SaveMousePath;
   bool previousIsMove = false;
@@ -400,6 +402,7 @@ void MacroTreeModel::SyncRows() {
 }
 
 void MacroTreeModel::RefreshActionRow(TMacroAction& action) {
+  ++revision_;
   auto index = IndexOf(action);
   if (!index) return;
   Seq().RefreshKindMark(*index);
@@ -423,6 +426,7 @@ void MacroTreeModel::RefreshActionRow(TMacroAction& action) {
 }
 
 void MacroTreeModel::MergePathRows() {
+  ++revision_;
   if (!doc_.SaveMousePath) return;
   BeginUpdate();
   bool haveHead = false;
@@ -727,6 +731,7 @@ void MacroTreeModel::NewText(size_t row, int column, std::u16string_view text) {
   } else {
     return;
   }
+  ++revision_;
   RowRepaint(row);
   app_.Refresh();
 }
@@ -856,6 +861,7 @@ void MacroTreeModel::UpdateCommandStates(CommandList& c) {
 // -------------------------------------------------------------------------------------
 
 void MacroTreeModel::OnActionRemoving(TMacroAction& action) {
+  ++revision_;
   if (LastAction == &action) LastAction = nullptr;
   if (BubbleAction == &action) BubbleAction = nullptr;
   if (anchor_ == &action) anchor_ = nullptr;
@@ -882,6 +888,7 @@ void MacroTreeModel::OnActionsRemoved() {
 }
 
 void MacroTreeModel::OnDocumentClearing() {
+  ++revision_;
   LastAction = nullptr;
   BubbleAction = nullptr;
   anchor_ = nullptr;
@@ -898,6 +905,7 @@ void MacroTreeModel::OnDocumentClearing() {
 }
 
 void MacroTreeModel::OnActionsReplaced() {
+  ++revision_;
   // As if every action had been appended in order: a move right after a move folds into its
   // path, everything else that passes the filter gets a row.
   BeginUpdate();

@@ -213,6 +213,11 @@ class MacroTreeModel final : public DocumentObserver {
 
   // --- batching
   // ---------------------------------------------------------------------------------------
+  // Counts every change of the document made through the tree (actions added, removed or
+  // refreshed, edits, filter and path changes, loading): what is worked out from the whole
+  // document (the macro's duration) needs computing again only when it moved.
+  uint64_t Revision() const { return revision_; }
+
   void BeginUpdate();
   void EndUpdate();
   // After the document's list, its rows or its selection marks were changed directly in one
@@ -260,6 +265,7 @@ class MacroTreeModel final : public DocumentObserver {
   bool editing_ = false;
   bool fShowComments = false;
 
+  uint64_t revision_ = 0;
   int updateDepth_ = 0;
   bool pendingRows_ = false;
   size_t pendingFirstRow_ = 0;

@@ -14,6 +14,7 @@ namespace {
 constexpr UINT_PTR kListSubclassId = 1;
 constexpr UINT_PTR kEditSubclassId = 2;
 constexpr UINT_PTR kEditTimerId = 10;
+constexpr UINT_PTR kAfterPaintTimerId = 11;
 constexpr UINT kEditDelayMs = 500;
 
 constexpr COLORREF kSelectionColour = RGB(145, 194, 234);
@@ -236,6 +237,16 @@ void MacroTree::OnDpiChanged(UINT dpi) {
   ApplyMetrics();
   FitValueColumn();
   InvalidateRect(list_, nullptr, TRUE);
+}
+
+void MacroTree::AfterPaint(std::function<void()> work) {
+  afterPaint_.push_back(std::move(work));
+  // Timer messages come after painting; without a window the work runs now.
+  if (!hwnd() || !SetTimer(hwnd(), kAfterPaintTimerId, 1, nullptr)) {
+    auto works = std::move(afterPaint_);
+    afterPaint_.clear();
+    for (auto& w : works) w();
+  }
 }
 
 // --- RowView -----------------------------------------------------------------------------------
@@ -751,6 +762,13 @@ LRESULT MacroTree::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_APP: FitValueColumn(); return 0;
     case WM_TIMER:
+      if (wParam == kAfterPaintTimerId) {
+        KillTimer(hwnd(), kAfterPaintTimerId);
+        auto works = std::move(afterPaint_);
+        afterPaint_.clear();
+        for (auto& w : works) w();
+        return 0;
+      }
       if (wParam == kEditTimerId) {
         KillTimer(hwnd(), kEditTimerId);
         if (editTimerArmed_ && editTimerCell_ && model_.FocusedRow() == editTimerCell_->row &&

@@ -46,6 +46,8 @@ class MacroTree final : public Window<MacroTree>, public RowView {
   bool IsCommentColumnShown() const { return commentShown_; }
   // Selected rows dragged and dropped (editor/editing_commands.h: MacroEditor::DropRows).
   std::function<void(std::optional<size_t> row, DropMode mode, bool copy)> onDrop;
+  // Runs `work` once the rows on screen have been painted (work that can wait for the tree).
+  void AfterPaint(std::function<void()> work);
   // Whether the window is the in-place cell editor.
   bool IsEditor(HWND window) const { return window && window == edit_; }
 
@@ -118,6 +120,7 @@ class MacroTree final : public Window<MacroTree>, public RowView {
   // A click on the focused cell opens the editor after 500 ms unless a double click follows.
   bool editTimerArmed_ = false;
   std::optional<Hit> editTimerCell_;
+  std::vector<std::function<void()>> afterPaint_;
 };
 
 }  // namespace tv

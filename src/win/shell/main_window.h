@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/app.h"
 #include "app/command_line.h"
@@ -155,6 +156,18 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<CheckBoxDlgPort> checkBoxDlg_;
   std::unique_ptr<FindRepDialogPort> findRepDlg_;
   std::unique_ptr<MacroEditor> editor_;
+  // What the macro's duration in the status bar was worked out from.
+  struct DurationKey {
+    uint64_t revision = 0;
+    size_t count = 0;
+    int32_t speed = 0;
+    int pathMode = 0;
+    uint16_t filter = 0;
+    uint16_t forcedRepeat = 0;
+    bool operator==(const DurationKey&) const = default;
+  };
+  DurationKey durationKey_;
+  std::optional<std::u16string> durationText_;
 };
 
 }  // namespace tv

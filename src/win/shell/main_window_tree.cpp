@@ -51,12 +51,28 @@ void TtvMain::ConnectTreeToPlayer() {
     return treeModel_->IsPointerOnActionRow(static_cast<std::ptrdiff_t>(index));
   });
   FeedbackWindows().SetOnHidden([this] { treeModel_->FeedbackHidden = true; });
-  // Panels 1 to 3: the player's state, elapsed time and the macro's duration.
+  // Panels 1 to 3: the player's state, elapsed time and the macro's duration. The duration is
+  // a sum over the whole document: it is worked out again only when the document or the
+  // options it depends on changed, not on every refresh (a click in a million-row tree).
   auto playerPanels = [this] {
     const Player& player = GetPlayer();
     SetStatusText(1, player.StatusPanel1());
     SetStatusText(2, player.StatusPanel2());
-    SetStatusText(3, player.StatusPanel3());
+    const MacroDocument& doc = app_.Document;
+    DurationKey key{treeModel_->Revision(), doc.Count(),         doc.Speed(),
+                    doc.PathMode(),         doc.ActiveActions(), app_.ForceRepeatCount};
+    if (durationText_ && durationKey_ == key) {
+      SetStatusText(3, *durationText_);
+      return;
+    }
+    // Worked out once the tree has painted, so that a big document shows at once.
+    durationKey_ = key;
+    durationText_.reset();
+    tree_->AfterPaint([this] {
+      if (durationText_) return;
+      durationText_ = GetPlayer().StatusPanel3();
+      SetStatusText(3, *durationText_);
+    });
   };
   onPlayerStatus = playerPanels;
   auto previous = std::move(app_.ops.updateStatusBar);
