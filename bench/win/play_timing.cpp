@@ -252,10 +252,11 @@ int CpuRun() {
   std::optional<int> pid, server;
   for (int i = 0; i < 300 && !pid; ++i, Sleep(50)) pid = FindUnixProcess(token, false);
   server = FindUnixProcess("", true);
-  while (ClickTimes(log).size() < 1 && WaitForSingleObject(app.process, 1) == WAIT_TIMEOUT) {
+  // Polled slowly: the log is read through the wineserver, whose time is measured too.
+  while (ClickTimes(log).size() < 1 && WaitForSingleObject(app.process, 20) == WAIT_TIMEOUT) {
   }
   const long long p0 = CpuTicks(pid), s0 = CpuTicks(server);
-  while (ClickTimes(log).size() < 2 && WaitForSingleObject(app.process, 1) == WAIT_TIMEOUT) {
+  while (ClickTimes(log).size() < 2 && WaitForSingleObject(app.process, 20) == WAIT_TIMEOUT) {
   }
   const long long p1 = CpuTicks(pid), s1 = CpuTicks(server);
   app.WaitExit(30000);
