@@ -4,6 +4,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "win/common/dpi.h"
 
@@ -40,10 +41,73 @@ LRESULT CALLBACK MarkProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
+// The arrow with a small box holding a plus sign beside it: rows are copied, not moved.
+HCURSOR CreateCopyCursor() {
+  HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+  ICONINFO info{};
+  if (!GetIconInfo(arrow, &info)) return nullptr;
+  BITMAP bm{};
+  GetObjectW(info.hbmMask, sizeof(bm), &bm);
+  const int size = bm.bmWidth;
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  BITMAPV5HEADER bi{};
+  bi.bV5Size = sizeof(bi);
+  bi.bV5Width = size;
+  bi.bV5Height = -size;
+  bi.bV5Planes = 1;
+  bi.bV5BitCount = 32;
+  bi.bV5Compression = BI_BITFIELDS;
+  bi.bV5RedMask = 0x00FF0000;
+  bi.bV5GreenMask = 0x0000FF00;
+  bi.bV5BlueMask = 0x000000FF;
+  bi.bV5AlphaMask = 0xFF000000;
+  HDC screen = GetDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS,
+                                    &bits, nullptr, 0);
+  ReleaseDC(nullptr, screen);
+  if (!colour) return nullptr;
+  HBITMAP mask = CreateBitmap(size, size, 1, 1, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, colour);
+  DrawIconEx(dc, 0, 0, arrow, size, size, 0, nullptr, DI_NORMAL);
+  // The box: white with a black frame and a black plus, opaque.
+  auto* px = static_cast<uint32_t*>(bits);
+  const int box = std::max(9, size / 3) | 1;
+  const int x0 = size / 2, y0 = size / 2;
+  for (int y = 0; y < box; ++y)
+    for (int x = 0; x < box; ++x) {
+      const bool frame = x == 0 || y == 0 || x == box - 1 || y == box - 1;
+      const bool plus =
+          (x == box / 2 && y >= 2 && y <= box - 3) || (y == box / 2 && x >= 2 && x <= box - 3);
+      if (x0 + x < size && y0 + y < size)
+        px[(y0 + y) * size + x0 + x] = (frame || plus) ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  ICONINFO copy{};
+  copy.fIcon = FALSE;
+  copy.xHotspot = info.xHotspot;
+  copy.yHotspot = info.yHotspot;
+  copy.hbmMask = mask;
+  copy.hbmColor = colour;
+  HCURSOR cursor = CreateIconIndirect(&copy);
+  DeleteObject(colour);
+  DeleteObject(mask);
+  return cursor;
+}
+
 }  // namespace
 
 RowDrag::~RowDrag() {
   if (mark_) DestroyWindow(mark_);
+  if (copyCursor_) DestroyCursor(copyCursor_);
+}
+
+void RowDrag::ShowCursor(bool copy) {
+  if (copy && !copyCursor_) copyCursor_ = CreateCopyCursor();
+  SetCursor(copy && copyCursor_ ? copyCursor_ : LoadCursorW(nullptr, IDC_ARROW));
 }
 
 void RowDrag::Attach(HWND list, Callbacks callbacks) {
@@ -175,6 +239,7 @@ void RowDrag::End(bool drop, POINT pt, bool copy) {
   KillTimer(list_, kScrollTimerId);
   scroll_ = 0;
   HideMark();
+  if (wasDragging) SetCursor(LoadCursorW(nullptr, IDC_ARROW));
   if (GetCapture() == list_) ReleaseCapture();
   ending_ = false;
   if (!drop) return;
@@ -198,6 +263,7 @@ bool RowDrag::OnListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
         Start();
       }
       Update(pt);
+      ShowCursor((wParam & MK_CONTROL) != 0);
       return true;
     }
     case WM_LBUTTONUP:
@@ -207,10 +273,13 @@ bool RowDrag::OnListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       if (reinterpret_cast<HWND>(lParam) != list_) End(false, last_, false);
       return false;
     case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) {
+    case WM_KEYUP:
+      if (msg == WM_KEYDOWN && wParam == VK_ESCAPE) {
         End(false, last_, false);
         return true;
       }
+      // Ctrl pressed or let go while dragging: copy or move.
+      if (dragging_ && wParam == VK_CONTROL) ShowCursor(msg == WM_KEYDOWN);
       return dragging_;
     case WM_TIMER:
       if (wParam != kScrollTimerId) return false;

@@ -47,6 +47,7 @@ class RowDrag {
   void Update(POINT pt);
   void End(bool drop, POINT pt, bool copy);
   void ShowMark(const Target& target);
+  void ShowCursor(bool copy);
   void HideMark();
   int RowHeight() const;
   int HeaderBottom() const;
@@ -62,6 +63,7 @@ class RowDrag {
   size_t row_ = 0;
   int column_ = -1;
   HWND mark_ = nullptr;
+  HCURSOR copyCursor_ = nullptr;
   int scroll_ = 0;  // -1 up, 1 down while the pointer is near an edge
 };
 
