@@ -111,6 +111,9 @@ class Desktop {
   virtual bool IsMaximized(WindowHandle window) = 0;
   virtual std::optional<WindowPlacement> GetWindowPlacement(WindowHandle window) = 0;
   virtual WindowHandle ForegroundWindow() = 0;
+  // The top-level (root) window under a screen point (WindowFromPoint, then its root ancestor);
+  // kNoWindow when there is none.
+  virtual WindowHandle RootWindowAt(Point p) = 0;
   virtual bool SetForegroundWindow(WindowHandle window) = 0;
   virtual bool ShowWindow(WindowHandle window, ShowCommand command) = 0;
   // Moves and sizes the window without changing its z-order (SetWindowPos).

@@ -174,6 +174,13 @@ std::optional<WindowPlacement> WinDesktop::GetWindowPlacement(WindowHandle windo
 
 WindowHandle WinDesktop::ForegroundWindow() { return Handle(GetForegroundWindow()); }
 
+WindowHandle WinDesktop::RootWindowAt(Point p) {
+  HWND under = WindowFromPoint(POINT{p.x, p.y});
+  if (!under) return kNoWindow;
+  HWND root = GetAncestor(under, GA_ROOT);
+  return Handle(root ? root : under);
+}
+
 bool WinDesktop::SetForegroundWindow(WindowHandle window) {
   return ::SetForegroundWindow(H(window)) != FALSE;
 }

@@ -33,6 +33,7 @@ class WinDesktop : public Desktop {
   bool IsMaximized(WindowHandle window) override;
   std::optional<WindowPlacement> GetWindowPlacement(WindowHandle window) override;
   WindowHandle ForegroundWindow() override;
+  WindowHandle RootWindowAt(Point p) override;
   bool SetForegroundWindow(WindowHandle window) override;
   bool ShowWindow(WindowHandle window, ShowCommand command) override;
   bool MoveWindow(WindowHandle window, const Rect& rect) override;

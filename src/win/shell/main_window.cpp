@@ -13,6 +13,7 @@
 #include "win/i18n/translate_window.h"
 #include "editor/macro_tree_model.h"
 #include "win/editor/macro_tree.h"
+#include "win/recording/recording_binding.h"
 #include "win/shell/status_bar.h"
 #include "playback/player_ports.h"
 #include "editor/editing_commands.h"
@@ -85,6 +86,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   BuildAccelerators();
   CreatePlayerWindows();
   if (!CreateClientArea()) return false;
+  CreateRecording();
   app_.EndUpdate();
   documents_->OpenStartDocument();
   StartDelayTimer();
@@ -266,7 +268,11 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HOOKBUTTON:
     case WM_HOOKMOVE:
     case WM_HOOKWHEEL:
-      if (onHookMessage) onHookMessage(msg, wParam, lParam);
+      if (app_.IsRecording() && recording_) {
+        recording_->HookMessage(msg, wParam, lParam);
+      } else if (onHookMessage) {
+        onHookMessage(msg, wParam, lParam);
+      }
       return 0;
     case WM_TIMER:
       if (wParam == kDelayTimerId) {
@@ -275,6 +281,10 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       if (wParam == kMouseResetTimerId) {
         MouseResetTimerTimer();
+        return 0;
+      }
+      if (wParam == kRecordingTimerId && recording_) {
+        recording_->TimerTick();
         return 0;
       }
       break;

@@ -29,6 +29,7 @@ class StatusBar;
 class MacroEditor;
 class CheckBoxDlgPort;
 class FindRepDialogPort;
+class RecordingBinding;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -73,8 +74,11 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // The program's loaded hook library unless a test gives another.
   void UseHookLibrary(const HookLibrary& library) { hookLibrary_ = &library; }
 
-  // Receivers of the hook library's messages (recorder, player); none means ignored.
+  // Receiver of the hook library's messages while no recording runs (playback); none means
+  // ignored. While recording they go to the recorder.
   std::function<void(UINT msg, WPARAM wParam, LPARAM lParam)> onHookMessage;
+  // The recorder with its Windows side (main_window_recording.cpp).
+  RecordingBinding& Recording() { return *recording_; }
 
   // The player and its feedback windows (main_window_player.cpp).
   Player& GetPlayer();
@@ -133,6 +137,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void DisconnectTree();
   // The editing commands over the tree, with their dialogs (main_window_editing.cpp).
   void CreateEditor();
+  void CreateRecording();
 
   App app_;
   const TextSource* texts_;
@@ -168,6 +173,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   };
   DurationKey durationKey_;
   std::optional<std::u16string> durationText_;
+  std::unique_ptr<RecordingBinding> recording_;  // uses the tree: declared after it
 };
 
 }  // namespace tv

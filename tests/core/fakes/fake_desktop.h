@@ -177,6 +177,12 @@ class FakeDesktop : public Desktop {
                            w->maximized || w->minimized ? w->normalRect : w->rect};
   }
   WindowHandle ForegroundWindow() override { return foreground; }
+  // The topmost visible window that contains the point.
+  WindowHandle RootWindowAt(Point p) override {
+    for (const auto& w : windows)
+      if ((w.style & kStyleVisible) && !w.minimized && w.rect.Contains(p)) return w.handle;
+    return kNoWindow;
+  }
   bool SetForegroundWindow(WindowHandle h) override {
     log.push_back("foreground " + Name(h));
     if (refuseForeground || !Find(h)) return false;

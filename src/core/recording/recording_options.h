@@ -1,0 +1,21 @@
+#pragma once
+// The settings the recorder reads, with the defaults a new user gets. The settings file fills
+// them in once it is read; until then (and for a missing key) these values hold.
+#include <cstdint>
+
+namespace tv {
+
+struct RecordingOptions {
+  // Section Recording.
+  int32_t MinSleepInterval = 500;   // ms: shorter pauses are not recorded as sleeps
+  int32_t MouseMoveInterval = 200;  // ms: a move this much later is kept whatever its distance
+  int32_t MouseMoveDelta = 5;       // px: a move farther than this is kept whatever its time
+  bool MouseUpDownSleep = true;     // a long press becomes press, sleep, release (else a click)
+  bool CountSameActions = false;    // equal neighbours add up their counts (wheel turns, clicks)
+  bool CleanUp = true;              // trim the recorded block when recording stops
+  // Section UI.
+  bool MinimizeOnRecord = false;
+  bool ShowBubbleHints = true;
+};
+
+}  // namespace tv

@@ -1,0 +1,53 @@
+#include "win/recording/recording_binding.h"
+
+#include "editor/macro_tree_model.h"
+#include "win/shell/main_window.h"
+
+namespace tv {
+
+RecordingBinding::RecordingBinding(TtvMain& main) : main_(main) {
+  recorder_ = std::make_unique<Recorder>(main.app(), main.TreeModel(), desktop_, clock_, *this,
+                                         main.Texts());
+  // LastTime and the recorder's event times come from the same clock.
+  main.TreeModel().hooks.nowMs = [this] { return clock_.NowMs(); };
+}
+
+RecordingBinding::~RecordingBinding() {
+  if (main_.hwnd()) KillTimer(main_.hwnd(), kRecordingTimerId);
+  main_.TreeModel().hooks.nowMs = nullptr;
+}
+
+void RecordingBinding::HookMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  const uint64_t at = hookTime_.StampCurrentMessage(clock_.NowMs());
+  recorder_->HookMessage({msg, static_cast<uintptr_t>(wParam), static_cast<intptr_t>(lParam)}, at);
+}
+
+void RecordingBinding::TimerTick() { recorder_->StatusTick(); }
+
+WindowHandle RecordingBinding::MainWindowHandle() {
+  return reinterpret_cast<WindowHandle>(main_.hwnd());
+}
+
+bool RecordingBinding::HookOn() { return main_.HookOn(); }
+
+void RecordingBinding::HookOff() { main_.HookOff(); }
+
+void RecordingBinding::ShowBalloon(const std::u16string& text, uint32_t timeoutMs) {
+  if (showBalloon) showBalloon(text, timeoutMs);
+}
+
+std::u16string RecordingBinding::RecordHotkeyText() {
+  return recordHotkeyText ? recordHotkeyText() : std::u16string();
+}
+
+void RecordingBinding::RecordingChanged(bool recording) {
+  if (recording) {
+    precise_.emplace();
+    if (main_.hwnd()) SetTimer(main_.hwnd(), kRecordingTimerId, 1000, nullptr);
+  } else {
+    precise_.reset();
+    if (main_.hwnd()) KillTimer(main_.hwnd(), kRecordingTimerId);
+  }
+}
+
+}  // namespace tv

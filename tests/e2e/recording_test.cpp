@@ -1,0 +1,283 @@
+// Recording in the real program: a driver acts as the user on two target windows while Tavolix
+// records, started with -record and stopped by a second start with -stop; the macro saved
+// through the standard dialog is read back with tvx dump.
+#include <windows.h>
+// windows.h first
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app/commands.h"
+#include "e2e_support.h"
+
+namespace tve2e {
+namespace {
+
+constexpr UINT kCommandIdBase = 1000;  // TtvMain's menu items carry these ids
+
+void Command(HWND main, tv::CmdId id) {
+  PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(id), 0);
+}
+
+// The text length of a panel of the main window's status bar; -1 when it cannot be read.
+// SB_GETTEXTLENGTH carries no pointer, so it works from another process.
+int PanelLength(HWND main, int panel) {
+  HWND bar = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
+  DWORD_PTR result = 0;
+  if (!bar || !SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0,
+                                   SMTO_ABORTIFHUNG, 5000, &result))
+    return -1;
+  return LOWORD(result);
+}
+
+// Panel 1 says "Recording" while a recording runs.
+bool IsRecording(HWND main) { return PanelLength(main, 1) > 0 || PanelLength(main, 3) > 0; }
+
+// Runs a program from bin/ with its standard output going to a file; its exit code.
+std::optional<DWORD> RunToFile(const std::wstring& name, const std::vector<std::wstring>& args,
+                               const std::wstring& outFile) {
+  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+  HANDLE out = CreateFileW(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring commandLine = QuoteArgument(BinPath(name));
+  for (const auto& a : args) commandLine += L" " + QuoteArgument(a);
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = out;
+  si.hStdError = out;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION pi{};
+  const BOOL started = CreateProcessW(BinPath(name).c_str(), commandLine.data(), nullptr, nullptr,
+                                      TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
+  CloseHandle(out);
+  if (!started) return std::nullopt;
+  CloseHandle(pi.hThread);
+  std::optional<DWORD> code;
+  if (WaitForSingleObject(pi.hProcess, kDeadlineMs) == WAIT_OBJECT_0) {
+    DWORD c = 0;
+    GetExitCodeProcess(pi.hProcess, &c);
+    code = c;
+  } else {
+    TerminateProcess(pi.hProcess, 99);
+  }
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+std::string ReadText(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// One action line of tvx dump: "#3 click delay=50 p1=1 p2=1 ... count=2 text="..." ...".
+struct DumpedAction {
+  std::string kind;
+  std::map<std::string, long long> n;
+  std::string text;
+  long long operator[](const std::string& key) const {
+    auto it = n.find(key);
+    return it == n.end() ? 0 : it->second;
+  }
+};
+
+std::vector<DumpedAction> ParseDump(const std::string& dump) {
+  std::vector<DumpedAction> actions;
+  std::istringstream lines(dump);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line[0] != '#') continue;
+    DumpedAction a;
+    std::istringstream words(line);
+    std::string word;
+    words >> word >> a.kind;
+    while (words >> word) {
+      auto eq = word.find('=');
+      if (eq == std::string::npos) continue;
+      const std::string key = word.substr(0, eq);
+      if (key == "text") {
+        const auto start = line.find("text=\"") + 6;
+        a.text = line.substr(start, line.find("\" comment=", start) - start);
+        break;
+      }
+      a.n[key] = std::stoll(word.substr(eq + 1));
+    }
+    actions.push_back(a);
+  }
+  return actions;
+}
+
+// A short line per action for the failure messages.
+std::string Show(const std::vector<DumpedAction>& actions) {
+  std::string s;
+  for (const auto& a : actions) {
+    s += a.kind + " d=" + std::to_string(a["delay"]) + " " + std::to_string(a["p1"]) + " " +
+         std::to_string(a["p2"]) + " " + std::to_string(a["p3"]) + " " + std::to_string(a["p4"]) +
+         " x" + std::to_string(a["count"]) + (a.text.empty() ? "" : " " + a.text) + "\n";
+  }
+  return s;
+}
+
+class Recording : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+  }
+
+  // Runs the driver over a script of its commands.
+  void Drive(const std::string& script) {
+    static int n = 0;
+    const std::wstring name = L"script-" + std::to_wstring(++n) + L".txt";
+    ASSERT_TRUE(folder.Write(name, script));
+    EXPECT_EQ(RunHelper(L"tvdriver.exe", {L"--script", folder.File(name)}), 0u) << script;
+  }
+
+  // Saves the document through Save As and the standard dialog.
+  void SaveAs(HWND main, const std::wstring& path) {
+    Command(main, tv::CmdId::SaveAsAct);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+      auto dialogs = app.Windows(L"#32770", true);
+      dialog = dialogs.empty() ? nullptr : dialogs.front();
+      return dialog != nullptr;
+    }));
+    HWND nameBox = GetDlgItem(dialog, 0x47C);
+    if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
+    ASSERT_NE(nameBox, nullptr);
+    SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(
+        WaitUntil([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+  }
+
+  std::vector<DumpedAction> Dump(const std::wstring& path) {
+    const std::wstring out = folder.File(L"dump.txt");
+    EXPECT_EQ(RunToFile(L"tvx.exe", {L"dump", path}, out), 0u);
+    const std::string text = ReadText(out);
+    EXPECT_NE(text.find("well-formed"), std::string::npos) << text;
+    return ParseDump(text);
+  }
+
+  TempFolder folder;
+  LoggingHelper targetA, targetB;
+  Tavolix app;
+};
+
+TEST_F(Recording, TheUsersMouseOnTwoWindowsBecomesAMacro) {
+  // Two programs side by side; the user works in A first.
+  ASSERT_TRUE(targetB.Start(L"tvtarget.exe", folder,
+                            {L"--rect", L"800", L"0", L"800", L"1000", L"--title", L"Target B",
+                             L"--class", L"TvTargetB"}));
+  ASSERT_TRUE(targetA.Start(
+      L"tvtarget.exe", folder,
+      {L"--rect", L"0", L"0", L"800", L"1000", L"--title", L"Target A", L"--class", L"TvTargetA"}));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == targetA.Hwnd(); }));
+  Drive("move 400 500\n");
+
+  // Recording starts from the command line, the program staying out of the way in the tray.
+  ASSERT_TRUE(app.Start({L"-record", L"-minimized"}));
+  HWND main = app.WaitForWindow(L"TtvMain", false);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsRecording(main); })) << "the recording did not start";
+
+  Drive(R"(
+    sleep 600
+    move 200 300
+    sleep 700  click left
+    sleep 700  click left  click left
+    sleep 700  move 300 400
+    sleep 700  down left
+    sleep 50   move 330 400  sleep 30  move 360 400  sleep 30  move 390 400  sleep 30
+               move 420 400  sleep 50  up left
+    sleep 700  wheel -120  sleep 100  wheel -120
+    sleep 700  move 1200 500
+    sleep 700  click left
+    sleep 700  wheel 120
+    sleep 700
+    # What playback sends carries the marker: never recorded.
+    mark playback  move 1000 200  click left  wheel 240  hwheel 120  mark none
+  )");
+
+  // A second start stops it.
+  {
+    Tavolix second;
+    ASSERT_TRUE(second.Start({L"-stop"}));
+    EXPECT_EQ(second.WaitExit(), 0u);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return !IsRecording(main); })) << "the recording did not stop";
+
+  const std::wstring file = folder.File(L"recorded.tvx");
+  SaveAs(main, file);
+  const auto actions = Dump(file);
+  const std::string shown = Show(actions);
+
+  // The expected actions in order. Sleeps are the driver's pauses, give or take what a loaded
+  // machine adds; they are checked for being there and plausible, not for their length.
+  struct Want {
+    const char* kind;
+    std::vector<long long> params;  // p1..p4 as far as given
+    long long count = 1;
+    long long minSleep = 0;  // for sleeps: at least this
+  };
+  const std::vector<Want> wanted = {
+      {"focusWindow", {0, 0, 800, 1000}},
+      {"sleep", {}, 1, 300},
+      {"mouseMove", {400, 500, 200, 300}},
+      {"sleep", {}, 1, 350},
+      {"click", {1, 1, 200, 300}},
+      {"sleep", {}, 1, 350},
+      {"click", {1, 1, 200, 300}, 2},  // the double click
+      {"sleep", {}, 1, 350},
+      {"mouseMove", {200, 300, 300, 400}},
+      {"sleep", {}, 1, 350},
+      {"mouseButton", {1, 1, 300, 400}},  // the drag: press, moves, release
+      {"mouseMove", {300, 400, 330, 400}},
+      {"mouseMove", {330, 400, 360, 400}},
+      {"mouseMove", {360, 400, 390, 400}},
+      {"mouseMove", {390, 400, 420, 400}},
+      {"mouseButton", {1, 0, 420, 400}},
+      {"sleep", {}, 1, 350},
+      {"wheel", {0x800, -120}},
+      {"wheel", {0x800, -120}},
+      {"sleep", {}, 1, 350},
+      {"mouseMove", {420, 400, 1200, 500}},
+      {"sleep", {}, 1, 350},
+      {"focusWindow", {800, 0, 800, 1000}},  // the user went over to B
+      {"click", {1, 1, 1200, 500}},
+      {"sleep", {}, 1, 350},
+      {"wheel", {0x800, 120}},
+  };
+  ASSERT_EQ(actions.size(), wanted.size()) << shown;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    const auto& a = actions[i];
+    const auto& w = wanted[i];
+    EXPECT_EQ(a.kind, w.kind) << "#" << i << "\n" << shown;
+    for (size_t p = 0; p < w.params.size(); ++p)
+      EXPECT_EQ(a["p" + std::to_string(p + 1)], w.params[p]) << "#" << i << " p" << p + 1 << "\n"
+                                                             << shown;
+    EXPECT_EQ(a["count"], w.count) << "#" << i << "\n" << shown;
+    if (a.kind == "sleep") {
+      EXPECT_EQ(a["delay"], a["p1"]) << "#" << i;
+      EXPECT_GE(a["p1"], w.minSleep) << "#" << i << "\n" << shown;
+      EXPECT_LT(a["p1"], 20000) << "#" << i << "\n" << shown;
+    }
+  }
+  // The windows: executable, title and class, each with its own colour.
+  EXPECT_EQ(actions[0].text, "tvtarget.exe|Target A|TvTargetA");
+  EXPECT_EQ(actions[0]["p5"], 0);
+  EXPECT_EQ(actions[22].text, "tvtarget.exe|Target B|TvTargetB");
+  EXPECT_EQ(actions[22]["p5"], 1);
+  // Moves during the drag took about as long as the user took (30 ms steps).
+  for (size_t i = 12; i <= 14; ++i) EXPECT_LT(actions[i]["delay"], 1000) << shown;
+
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.WaitExit(), 0u);
+}
+
+}  // namespace
+}  // namespace tve2e
