@@ -54,3 +54,8 @@ echo
 echo "== The macro tree: a 1,000,000-action macro in the program under Wine"
 "$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_tree.exe" "${TREE_RUNS:-3}" \
   "$(winpath "$BIN/tavolix.exe")" "$(winpath "$BENCH_BUILD/tree-1m.tvx")" 1000000
+
+echo
+echo "== Recording a 1000 events/s mouse stream in the program under Wine"
+"$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_record.exe" "$(winpath "$BIN/tavolix.exe")" \
+  "${RECORD_SECONDS:-10}" 1000
