@@ -112,17 +112,17 @@ void RecordStream(benchmark::State& state, bool saveMousePath, size_t existing) 
       s.clock.now += 1;
       HookEvent e;
       if (i % 2000 == 1000) {
-        e = {WM_HOOKBUTTON, kButtonLeft, 1};
+        e = {WM_HOOKBUTTON, kButtonLeft, 1, {}};
       } else if (i % 2000 == 1030) {
-        e = {WM_HOOKBUTTON, kButtonLeft, 0};
+        e = {WM_HOOKBUTTON, kButtonLeft, 0, {}};
       } else if (i % 5000 == 2500) {
-        e = {WM_HOOKWHEEL, kWheelVertical, -120};
+        e = {WM_HOOKWHEEL, kWheelVertical, -120, {}};
       } else {
         const double t = i / 1000.0;
         const int32_t x = static_cast<int32_t>(800 + 300 * std::cos(t * 6.6));
         const int32_t y = static_cast<int32_t>(500 + 300 * std::sin(t * 6.6));
         s.desktop.cursor = {x, y};
-        e = {WM_HOOKMOVE, static_cast<uint32_t>(x), y};
+        e = {WM_HOOKMOVE, static_cast<uint32_t>(x), y, {}};
       }
       const auto start = std::chrono::steady_clock::now();
       s.recorder.HookMessage(e, s.clock.now);

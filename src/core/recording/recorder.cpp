@@ -387,7 +387,8 @@ void Recorder::HookMessage(const HookEvent& event, uint64_t atMs) {
       break;
     case WM_HOOKBUTTON:
       MouseButton(static_cast<int32_t>(static_cast<uint32_t>(event.wParam)),
-                  static_cast<int32_t>(static_cast<uint32_t>(event.lParam) & 0xFFFF), atMs);
+                  static_cast<int32_t>(static_cast<uint32_t>(event.lParam) & 0xFFFF), atMs,
+                  event.pointer);
       break;
     case WM_HOOKWHEEL:
       MouseWheel(static_cast<int32_t>(static_cast<uint32_t>(event.wParam)),
@@ -417,7 +418,8 @@ void Recorder::MouseMoved(Point p, uint64_t atMs) {
   MoveStep(from, p, ms);
 }
 
-void Recorder::MouseButton(int32_t button, int32_t state, uint64_t atMs) {
+void Recorder::MouseButton(int32_t button, int32_t state, uint64_t atMs,
+                           std::optional<Point> pointer) {
   if (!fRecording) return;
   now_ = atMs;
   const bool pressed = state != 0;
@@ -444,7 +446,7 @@ void Recorder::MouseButton(int32_t button, int32_t state, uint64_t atMs) {
   const bool sleepNeeded =
       last && ms > Options.MinSleepInterval && !(!Options.MouseUpDownSleep && oppositeOfLast);
   // Button messages carry no position, and the move filter may have dropped the last moves.
-  if (Options.MouseMoveDelta > 1) LastMousePos = desktop_.CursorPos();
+  if (Options.MouseMoveDelta > 1) LastMousePos = pointer.value_or(desktop_.CursorPos());
 
   std::optional<Point> previous;
   for (size_t i = start ? *start + 1 : 0; i-- > 0;) {

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -51,6 +52,9 @@ struct HookEvent {
   uint32_t message = 0;
   uintptr_t wParam = 0;
   intptr_t lParam = 0;
+  // For a button: where the pointer was when it happened, when the platform knows that better
+  // than the cursor position now (the message waited in the queue while the pointer moved on).
+  std::optional<Point> pointer;
 };
 
 class Recorder final : public DocumentObserver {
@@ -86,8 +90,9 @@ class Recorder final : public DocumentObserver {
   // Dispatches a hook message stamped `atMs`; messages it does not know are ignored.
   void HookMessage(const HookEvent& event, uint64_t atMs);
   void MouseMoved(Point p, uint64_t atMs);
-  // `state` is the low word of the message: non-zero = pressed.
-  void MouseButton(int32_t button, int32_t state, uint64_t atMs);
+  // `state` is the low word of the message: non-zero = pressed. `pointer` as in HookEvent.
+  void MouseButton(int32_t button, int32_t state, uint64_t atMs,
+                   std::optional<Point> pointer = std::nullopt);
   void MouseWheel(int32_t axis, int32_t distance, uint64_t atMs);
 
   // Status bar while recording: panel 1 and the time since the start ("hh:nn:ss").

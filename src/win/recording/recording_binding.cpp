@@ -1,5 +1,6 @@
 #include "win/recording/recording_binding.h"
 
+#include "app/messages.h"
 #include "editor/macro_tree_model.h"
 #include "win/shell/main_window.h"
 
@@ -18,8 +19,16 @@ RecordingBinding::~RecordingBinding() {
 }
 
 void RecordingBinding::HookMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  const DWORD waited = GetTickCount() - static_cast<DWORD>(GetMessageTime());
   const uint64_t at = hookTime_.StampCurrentMessage(clock_.NowMs());
-  recorder_->HookMessage({msg, static_cast<uintptr_t>(wParam), static_cast<intptr_t>(lParam)}, at);
+  HookEvent event{msg, static_cast<uintptr_t>(wParam), static_cast<intptr_t>(lParam), {}};
+  if (msg == WM_HOOKMOVE) {
+    lastReported_ =
+        Point{static_cast<int32_t>(static_cast<uint32_t>(wParam)), static_cast<int32_t>(lParam)};
+  } else if (msg == WM_HOOKBUTTON && waited >= HookTime::kMinCorrectedWaitMs) {
+    event.pointer = lastReported_;
+  }
+  recorder_->HookMessage(event, at);
 }
 
 void RecordingBinding::TimerTick() { recorder_->StatusTick(); }
@@ -41,6 +50,7 @@ std::u16string RecordingBinding::RecordHotkeyText() {
 }
 
 void RecordingBinding::RecordingChanged(bool recording) {
+  lastReported_.reset();
   if (recording) {
     precise_.emplace();
     if (main_.hwnd()) SetTimer(main_.hwnd(), kRecordingTimerId, 1000, nullptr);

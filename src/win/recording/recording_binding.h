@@ -31,7 +31,9 @@ class RecordingBinding final : public RecorderHost {
   Recorder& recorder() { return *recorder_; }
   Clock& clock() { return clock_; }
 
-  // A hook message for the recorder, stamped with the time it was posted.
+  // A hook message for the recorder, stamped with the time it was posted. A button message
+  // that waited in the queue takes the position of the move messages before it: the cursor
+  // has moved on meanwhile.
   void HookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void TimerTick();
 
@@ -53,6 +55,7 @@ class RecordingBinding final : public RecorderHost {
   WinDesktop desktop_;
   WinClock clock_;
   HookTime hookTime_;
+  std::optional<Point> lastReported_;  // the pointer as the last move message had it
   std::optional<TimerResolution> precise_;
   std::unique_ptr<Recorder> recorder_;
 };

@@ -555,16 +555,26 @@ TEST(Recorder, HookMessagesCarrySignedPositionsAndTheLowWordOfTheButtonState) {
   auto left = f.desktop.AddWindow(u"Left", u"L", {-1280, 0, 0, 1024});
   f.desktop.cursor = {-700, 300};
   f.StartNew();
-  f.recorder.HookMessage({WM_HOOKMOVE, static_cast<uint32_t>(-600), 300}, f.clock.now);
+  f.recorder.HookMessage({WM_HOOKMOVE, static_cast<uint32_t>(-600), 300, {}}, f.clock.now);
   f.desktop.cursor = {-600, 300};
-  f.recorder.HookMessage({WM_HOOKBUTTON, kButtonX2, 0x00050001}, f.clock.now);
+  f.recorder.HookMessage({WM_HOOKBUTTON, kButtonX2, 0x00050001, {}}, f.clock.now);
   f.Wait(40);
-  f.recorder.HookMessage({WM_HOOKBUTTON, kButtonX2, 0x00050000}, f.clock.now);
+  f.recorder.HookMessage({WM_HOOKBUTTON, kButtonX2, 0x00050000, {}}, f.clock.now);
   f.desktop.foreground = left;
-  f.recorder.HookMessage({WM_HOOKWHEEL, kWheelHorizontal, -240}, f.clock.now);
-  f.recorder.HookMessage({WM_HOOKOTHER, 1, 1}, f.clock.now);
+  f.recorder.HookMessage({WM_HOOKWHEEL, kWheelHorizontal, -240, {}}, f.clock.now);
+  f.recorder.HookMessage({WM_HOOKOTHER, 1, 1, {}}, f.clock.now);
   EXPECT_EQ(f.Doc(), (Lines{"move -700,300>-600,300 d50", "focus app.exe|Left|L c0",
                             "click X6 -600,300", "hwheel -240"}));
+}
+
+TEST(Recorder, AButtonThatWaitedInTheQueueTakesThePositionItHappenedAt) {
+  RecorderFixture f;
+  f.MoveTo(600, 200);
+  f.StartNew();
+  f.desktop.cursor = {900, 500};  // the pointer has moved on by the time the press is handled
+  f.recorder.HookMessage({WM_HOOKBUTTON, kButtonLeft, 1, Point{600, 200}}, f.clock.now);
+  f.recorder.HookMessage({WM_HOOKBUTTON, kButtonLeft, 0, Point{600, 200}}, f.clock.now + 20);
+  EXPECT_EQ(f.Doc(), (Lines{kFocusA, "move 600,200>600,200 d50", "click L 600,200"}));
 }
 
 TEST(Recorder, StartingAndStoppingFollowTheSettingsAndTheCommandLine) {

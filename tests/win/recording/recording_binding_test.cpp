@@ -53,35 +53,45 @@ TEST(RecordingBinding, HookMessagesGoToTheRecorderOnlyWhileItRecords) {
   int toPlayback = 0;
   window.onHookMessage = [&](UINT, WPARAM, LPARAM) { ++toPlayback; };
   Recorder& recorder = window.Recording().recorder();
-  auto post = [&](LONG x, LONG y) {
-    PostMessageW(window.hwnd(), WM_HOOKMOVE, static_cast<WPARAM>(x), static_cast<LPARAM>(y));
-    Pump();
+  auto post = [&](UINT msg, LONG w, LONG l) {
+    PostMessageW(window.hwnd(), msg, static_cast<WPARAM>(w), static_cast<LPARAM>(l));
   };
 
-  post(5000, 10);
+  post(WM_HOOKMOVE, 5000, 10);
+  Pump();
   EXPECT_EQ(toPlayback, 1);
+  SetCursorPos(50, 50);
   ASSERT_TRUE(window.app().Commands.Execute(CmdId::RecordAct));
   ASSERT_TRUE(window.app().IsRecording());
   EXPECT_TRUE(window.HookIsOn());
-  // Far off the main window (which is not even shown): recorded, with a negative position
-  // from a monitor left of the primary one.
-  post(-700, 40);
-  post(-600, 40);
+  // Far off the main window (which is not even shown), with negative positions from a monitor
+  // left of the primary one; the program is busy while the user moves and clicks.
+  post(WM_HOOKMOVE, -700, 40);
+  post(WM_HOOKMOVE, -600, 40);
+  post(WM_HOOKBUTTON, 1, 1);
+  post(WM_HOOKBUTTON, 1, 0);
+  Sleep(300);
+  Pump();
   EXPECT_EQ(toPlayback, 1);
   const MacroDocument& doc = window.app().Document;
-  ASSERT_GE(doc.Count(), 2u);
-  const TMacroAction& first = doc.At(doc.Count() - 2);
-  const TMacroAction& second = doc.At(doc.Count() - 1);
+  ASSERT_GE(doc.Count(), 3u);
+  const TMacroAction& first = doc.At(doc.Count() - 3);
+  const TMacroAction& second = doc.At(doc.Count() - 2);
+  const TMacroAction& click = doc.At(doc.Count() - 1);
   EXPECT_EQ(first.ActionType(), atMouseMove);
   EXPECT_EQ(first.fParam3, -700);
   EXPECT_EQ(second.ActionType(), atMouseMove);
   EXPECT_EQ((std::vector<int32_t>{second.fParam1, second.fParam2, second.fParam3, second.fParam4}),
             (std::vector<int32_t>{-700, 40, -600, 40}));
+  // The click where it happened, not where the cursor is by the time the program gets to it.
+  EXPECT_EQ(click.ActionType(), atClick);
+  EXPECT_EQ((std::vector<int32_t>{click.fParam3, click.fParam4}), (std::vector<int32_t>{-600, 40}));
 
   window.app().Stop();
   EXPECT_FALSE(window.app().IsRecording());
   EXPECT_FALSE(window.HookIsOn());
-  post(7000, 10);
+  post(WM_HOOKMOVE, 7000, 10);
+  Pump();
   EXPECT_EQ(toPlayback, 2);
   EXPECT_FALSE(recorder.Recording());
 }
