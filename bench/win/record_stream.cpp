@@ -115,18 +115,12 @@ HWND WaitForWindowOf(DWORD pid, const wchar_t* cls, bool (*ready)(HWND)) {
   return nullptr;
 }
 
-// While recording the status bar shows the state (panel 1) and the recording time (panel 3).
+// While recording, panel 1 of the status bar says so.
 bool TavolixRecording(HWND main) {
   HWND bar = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
-  if (!bar) return false;
-  for (int panel : {1, 3}) {
-    DWORD_PTR r = 0;
-    if (SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0, SMTO_ABORTIFHUNG,
-                            5000, &r) &&
-        LOWORD(r) > 0)
-      return true;
-  }
-  return false;
+  DWORD_PTR r = 0;
+  return bar && SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, 1, 0, SMTO_ABORTIFHUNG, 5000, &r) &&
+         LOWORD(r) > 0;
 }
 
 bool FloorHooked(HWND hwnd) {
@@ -249,12 +243,12 @@ int wmain(int argc, wchar_t** argv) {
   PROCESS_INFORMATION pi{};
   if (!Start(exe, L"-record -minimized", pi)) return 1;
   CloseHandle(pi.hThread);
-  if (!WaitForWindowOf(pi.dwProcessId, L"TtvMain", TavolixRecording)) {
+  HWND main = WaitForWindowOf(pi.dwProcessId, L"TtvMain", TavolixRecording);
+  if (!main) {
     fwprintf(stderr, L"the recording did not start\n");
     TerminateProcess(pi.hProcess, 1);
     return 1;
   }
-  HWND main = WaitForWindowOf(pi.dwProcessId, L"TtvMain", TavolixRecording);
   const Result recording = Measure(pi.hProcess, seconds, rate, radius);
   // Panel 0 counts the rows: what the stream became.
   wchar_t rows[128] = {};

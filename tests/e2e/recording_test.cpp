@@ -13,6 +13,7 @@
 
 #include "app/commands.h"
 #include "e2e_support.h"
+#include "input/markers.h"
 
 namespace tve2e {
 namespace {
@@ -35,7 +36,7 @@ int PanelLength(HWND main, int panel) {
 }
 
 // Panel 1 says "Recording" while a recording runs.
-bool IsRecording(HWND main) { return PanelLength(main, 1) > 0 || PanelLength(main, 3) > 0; }
+bool IsRecording(HWND main) { return PanelLength(main, 1) > 0; }
 
 // Runs a program from bin/ with its standard output going to a file; its exit code.
 std::optional<DWORD> RunToFile(const std::wstring& name, const std::vector<std::wstring>& args,
@@ -277,6 +278,46 @@ TEST_F(Recording, TheUsersMouseOnTwoWindowsBecomesAMacro) {
 
   ASSERT_TRUE(app.Close());
   EXPECT_EQ(app.WaitExit(), 0u);
+
+  // Played back, the macro presses and releases every button at the pixel the user did, in
+  // the window the user did, and turns the wheel there.
+  const size_t seenA = targetA.Log().Read().size();
+  const size_t seenB = targetB.Log().Read().size();
+  Tavolix player;
+  ASSERT_TRUE(player.Start({L"-run=" + file, L"-exit", L"-minimized"}));
+  EXPECT_EQ(player.WaitExit(60000), 0u) << "the playback did not end";
+  auto played = [](const LoggingHelper& target, size_t from) {
+    std::vector<std::string> out;
+    const auto events = target.Log().Read();
+    for (size_t i = from; i < events.size(); ++i) {
+      const LogEvent& e = events[i];
+      if (e.type != "down" && e.type != "up" && e.type != "wheel") continue;
+      EXPECT_EQ(static_cast<uint32_t>(e.Int("extra")), tv::kPlaybackMarker) << e.line;
+      out.push_back(e.type == "wheel"
+                        ? "wheel " + e.Str("delta")
+                        : e.type + " " + e.Str("button") + " " + e.Str("x") + "," + e.Str("y"));
+    }
+    return out;
+  };
+  using Events = std::vector<std::string>;
+  EXPECT_EQ(played(targetA, seenA),
+            (Events{"down left 200,300", "up left 200,300", "down left 200,300", "up left 200,300",
+                    "down left 200,300", "up left 200,300", "down left 300,400", "up left 420,400",
+                    "wheel -120", "wheel -120"}));
+  EXPECT_EQ(played(targetB, seenB),
+            (Events{"down left 1200,500", "up left 1200,500", "wheel 120"}));
+}
+
+TEST_F(Recording, StoppedWithExitTheProgramEndsWithoutAskingToSave) {
+  ASSERT_TRUE(app.Start({L"-record", L"-minimized"}));
+  HWND main = app.WaitForWindow(L"TtvMain", false);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsRecording(main); })) << "the recording did not start";
+  Drive("move 100 100  sleep 50  move 300 200  sleep 50  click left  sleep 50  move 500 300");
+  Tavolix second;
+  ASSERT_TRUE(second.Start({L"-stop", L"-exit"}));
+  EXPECT_EQ(second.WaitExit(), 0u);
+  EXPECT_EQ(app.WaitExit(), 0u) << "the program did not end with the recording";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/messages.h"
-#include "util/format_text.h"
+#include "i18n/format.h"
 #include "util/text.h"
 
 namespace tv {
@@ -123,7 +123,7 @@ void Recorder::UpdateCommandStates(CommandList& c) {
   if (!caption.empty()) c[CmdId::RecInsertAct].caption = std::move(caption);
 }
 
-std::u16string Recorder::StatusText() const { return FormatText(texts_.Text(692), {u"\u25CF"}); }
+std::u16string Recorder::StatusText() const { return FormatUiText(texts_.Text(692), {u"\u25CF"}); }
 
 std::u16string Recorder::ElapsedText(uint64_t nowMs) const {
   return ElapsedClockText(nowMs > RecStartTime ? nowMs - RecStartTime : 0);
@@ -198,7 +198,7 @@ void Recorder::SetRecording(bool on) {
     if (!app_.Port().IsMainWindowVisible() || app_.Port().IsMainWindowMinimized()) {
       const std::u16string hotkey = host_.RecordHotkeyText();
       if (!hotkey.empty() && Options.ShowBubbleHints)
-        host_.ShowBalloon(FormatText(texts_.Text(73), {hotkey}), 2000);
+        host_.ShowBalloon(FormatUiText(texts_.Text(73), {hotkey}), 2000);
     }
     now_ = clock_.NowMs();
     tree_.NewRecording = doc_.IsEmpty();

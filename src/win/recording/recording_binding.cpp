@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "editor/macro_tree_model.h"
+#include "playback/player_ports.h"
 #include "win/shell/main_window.h"
 
 namespace tv {
@@ -42,7 +43,8 @@ bool RecordingBinding::HookOn() { return main_.HookOn(); }
 void RecordingBinding::HookOff() { main_.HookOff(); }
 
 void RecordingBinding::ShowBalloon(const std::u16string& text, uint32_t timeoutMs) {
-  if (showBalloon) showBalloon(text, timeoutMs);
+  lastBalloon_ = text;
+  if (main_.onBalloon) main_.onBalloon(text, btNone, timeoutMs);
 }
 
 std::u16string RecordingBinding::RecordHotkeyText() {

@@ -37,8 +37,8 @@ class RecordingBinding final : public RecorderHost {
   void HookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void TimerTick();
 
-  // Tray balloons arrive with the tray; until then the request goes here.
-  std::function<void(const std::u16string&, uint32_t)> showBalloon;
+  // The last balloon asked for (the tray shows it through the main window's onBalloon).
+  const std::u16string& LastBalloon() const { return lastBalloon_; }
   // The start/stop recording hotkey's text (hotkeys come with their own settings).
   std::function<std::u16string()> recordHotkeyText;
 
@@ -56,6 +56,7 @@ class RecordingBinding final : public RecorderHost {
   WinClock clock_;
   HookTime hookTime_;
   std::optional<Point> lastReported_;  // the pointer as the last move message had it
+  std::u16string lastBalloon_;
   std::optional<TimerResolution> precise_;
   std::unique_ptr<Recorder> recorder_;
 };
