@@ -55,7 +55,7 @@ class RecorderTexts final : public TextSource {
   }
 
  private:
-  testing::NumberedTexts base_;
+  testing::TreeTexts base_;
 };
 
 std::string Button(int32_t b) {
