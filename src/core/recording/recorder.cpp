@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/messages.h"
+#include "editor/optimize.h"
 #include "i18n/format.h"
 #include "util/text.h"
 
@@ -34,11 +35,6 @@ int32_t AddMs(int32_t a, int32_t b) {
 
 std::unique_ptr<TMacroAction> NewAction(TActionType kind) {
   return std::make_unique<TMacroAction>(kind);
-}
-
-bool SameParams(const TMacroAction& a, const TMacroAction& b) {
-  return a.fParam1 == b.fParam1 && a.fParam2 == b.fParam2 && a.fParam3 == b.fParam3 &&
-         a.fParam4 == b.fParam4 && a.fParam5 == b.fParam5;
 }
 
 std::u16string TwoDigits(uint64_t n) {
@@ -355,25 +351,17 @@ bool Recorder::ProgramIsActive() {
 }
 
 void Recorder::CombineStep(TMacroAction& click) {
-  const auto index = tree_.IndexOf(click);
-  if (!index || *index == 0) {
-    tree_.RefreshActionRow(click);
-    return;
-  }
-  const size_t beforeIndex = *index - 1;
-  TMacroAction& before = doc_.At(beforeIndex);
-  const bool same = before.ActionType() == click.ActionType() && SameParams(before, click);
-  if (!same || !(before.fCount == 1 || Options.CountSameActions)) {
-    tree_.RefreshActionRow(click);
-    return;
-  }
-  // Two equal clicks on one spot: one click that counts both (a double click).
-  click.fCount = AddMs(click.fCount, before.fCount);
-  doc_.DeleteActionAt(beforeIndex);
-  // RecordStart stays the index of the block's first action.
-  if (static_cast<std::ptrdiff_t>(beforeIndex) < RecordStart) --RecordStart;
-  tree_.LastAction = &click;
+  // The press became a click: its row shows the new kind whether or not it merges.
   tree_.RefreshActionRow(click);
+  const auto index = tree_.IndexOf(click);
+  if (!index || *index == 0) return;
+  // The merge pass on the pair (the action before, the click): two equal clicks on one spot
+  // become one click that counts both (a double click); the click stays LastAction.
+  OptimizeOptions options;
+  options.CountSameActions = Options.CountSameActions;
+  const size_t merges = OptimizeRange(tree_, static_cast<std::ptrdiff_t>(*index), -1, options);
+  // RecordStart stays the index of the block's first action.
+  if (merges > 0 && static_cast<std::ptrdiff_t>(*index - 1) < RecordStart) --RecordStart;
 }
 
 // --- hook messages --------------------------------------------------------------------------
