@@ -58,6 +58,8 @@ void TtvMain::ConnectTreeToPlayer() {
     const Player& player = GetPlayer();
     SetStatusText(1, player.StatusPanel1());
     SetStatusText(2, player.StatusPanel2());
+    // While recording, panel 3 shows the recording time (the recorder writes it).
+    if (app_.IsRecording()) return;
     const MacroDocument& doc = app_.Document;
     DurationKey key{treeModel_->Revision(), doc.Count(),         doc.Speed(),
                     doc.PathMode(),         doc.ActiveActions(), app_.ForceRepeatCount};
@@ -69,7 +71,7 @@ void TtvMain::ConnectTreeToPlayer() {
     durationKey_ = key;
     durationText_.reset();
     tree_->AfterPaint([this] {
-      if (durationText_) return;
+      if (durationText_ || app_.IsRecording()) return;
       durationText_ = GetPlayer().StatusPanel3();
       SetStatusText(3, *durationText_);
     });
