@@ -175,7 +175,7 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
-int TimingRun() {
+int TimingRun(const wchar_t* extraArgs, const char* label) {
   const std::wstring log = g_temp + L"timing-target.log";
   Proc target;
   if (!target.Start(g_bin + L"tvtarget.exe", L"\"" + log + L"\" --topmost")) return 1;
@@ -188,7 +188,7 @@ int TimingRun() {
   const std::wstring file = g_temp + L"timing.tvx";
   WriteMacro(file, actions);
   Proc app;
-  if (!app.Start(g_bin + L"tavolix.exe", L"\"-run=" + file + L"\" -exit") ||
+  if (!app.Start(g_bin + L"tavolix.exe", L"\"-run=" + file + L"\" -exit " + extraArgs) ||
       !app.WaitExit(120000)) {
     std::printf("timing: the program did not play to its end\n");
     return 1;
@@ -219,9 +219,9 @@ int TimingRun() {
   const double total = (t[kClicks - 1] - t[0]) / 1000.0;
   const double scheduled = (kClicks - 1) * kGapMs;
   std::printf(
-      "Click timing: %d clicks %d ms apart at speed 100, arrival at the target against the "
+      "Click timing, %s: %d clicks %d ms apart at speed 100, arrival at the target against the "
       "schedule\n",
-      kClicks, kGapMs);
+      label, kClicks, kGapMs);
   std::printf("  median %.3f ms, p99 %.3f ms, max %.3f ms\n", Percentile(off, 50),
               Percentile(off, 99), Percentile(off, 100));
   std::printf("  (anchored on the first click: median %.3f ms, p99 %.3f ms)\n",
@@ -288,7 +288,11 @@ int wmain(int argc, wchar_t** argv) {
   g_temp = TempFolder();
   wchar_t only[16] = L"";
   GetEnvironmentVariableW(L"TVBENCH_ONLY", only, 16);
-  const int timing = wcscmp(only, L"cpu") ? TimingRun() : 0;
+  // With the main window shown, its macro view follows every action (selection, scrolling,
+  // repainting); minimized, only the input is sent.
+  const int timing = wcscmp(only, L"cpu") ? TimingRun(L"", "main window shown") +
+                                                TimingRun(L"-minimized", "started minimized")
+                                          : 0;
   const int cpu = wcscmp(only, L"timing") ? CpuRun() : 0;
   WIN32_FIND_DATAW fd;
   HANDLE find = FindFirstFileW((g_temp + L"*").c_str(), &fd);

@@ -282,6 +282,9 @@ void Player::PlayRange(size_t first, size_t last) {
     int restarts = 0;
     while (!failed && index <= last && index < Doc().Count() && Running()) {
       rows_.SelectAction(index);
+      // The view repaints the new selection now, at the start of the pause, rather than in its
+      // last millisecond where it would delay the action.
+      if (!PumpMessages()) break;
       const TMacroAction& action = Doc().At(index);
       size_t consumed = 1;
       const TActionType kind = action.ActionType();
@@ -313,7 +316,7 @@ void Player::PlayRange(size_t first, size_t last) {
         }
         consumed = ExecuteAction(index);
       }
-      host_.StatusChanged();
+      StatusMayHaveChanged();
       if (!PumpMessages()) break;
       index += consumed;
     }
@@ -359,6 +362,15 @@ void Player::PlayRange(size_t first, size_t last) {
   } else if (index <= last && index < Doc().Count()) {
     rows_.SelectAction(index);
   }
+}
+
+void Player::StatusMayHaveChanged() {
+  // The elapsed time shows whole seconds: most actions change nothing the status bar shows.
+  std::u16string panel1 = StatusPanel1(), panel2 = StatusPanel2();
+  if (panel1 == shownPanel1_ && panel2 == shownPanel2_) return;
+  shownPanel1_ = std::move(panel1);
+  shownPanel2_ = std::move(panel2);
+  host_.StatusChanged();
 }
 
 void Player::ShowFailureBalloon(WaitResult result, const TMacroAction& action) {

@@ -161,6 +161,8 @@ class Player final : public WaitHost, private DocumentObserver {
   bool WaitUntil(uint64_t deadline, uint32_t total, bool countdown);
   void ShowCountdown(uint64_t elapsed, uint32_t total);
   void ShowFailureBalloon(WaitResult result, const TMacroAction& action);
+  // Tells the host when the texts of status panels 1 and 2 differ from those it last showed.
+  void StatusMayHaveChanged();
   void Balloon(const std::u16string& text, TBubbleType type, uint32_t timeoutMs);
   void MoveTo(Point recorded);
   bool ForegroundIsTextExpander();
@@ -194,6 +196,7 @@ class Player final : public WaitHost, private DocumentObserver {
   // When the previous pause of the run was due: the next one is counted from there, so that
   // the small overshoots of each wait do not add up over a long macro.
   std::optional<uint64_t> due_;
+  std::u16string shownPanel1_, shownPanel2_;
   // The elapsed time of the pause at the last countdown balloon.
   std::optional<uint64_t> bubbleTime_;
   // The balloon on show is a countdown (no other balloon replaced it since).
