@@ -1,12 +1,12 @@
 // The whole program recording a gaming mouse: moves the pointer 1000 times a second for a while
 // through SendInput (as the user's mouse, without the playback marker) and measures the CPU
 // time a process spends on it against the wall time:
-//   1. the floor: a process that only sets the hook library on a window and takes its messages
-//      (this program itself, started with "hookonly"), which is what Wine costs for the
-//      low-level hook and the posted messages;
+//   1. the floor: a window program that only sets the hook library on its window and takes
+//      its messages (tvbench_hookfloor.exe), which is what Wine costs for the low-level hook
+//      and the posted messages;
 //   2. tavolix.exe recording (started with -record -minimized; stopped and ended by a second
 //      start with -stop -exit), its user-interface and hook threads together.
-//   tvbench_record.exe TAVOLIX_EXE [SECONDS] [RATE] [RADIUS]
+//   tvbench_record.exe TAVOLIX_EXE [SECONDS] [RATE] [RADIUS] [ROUNDS]
 // The pointer runs in circles of RADIUS pixels (300) at about 2000 px/s.
 #include <windows.h>
 // windows.h first
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace {
@@ -49,40 +50,8 @@ std::wstring OwnFolder() {
   return p.substr(0, p.find_last_of(L"\\/") + 1);
 }
 
-// --- the floor: the hook library and nothing else -------------------------------------------
-
+// The floor program (hook_floor.cpp) shows this window once its hook is set.
 constexpr wchar_t kFloorClass[] = L"TvBenchHookOnly";
-
-LRESULT CALLBACK FloorProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
-  }
-  return DefWindowProcW(hwnd, msg, wParam, lParam);
-}
-
-int HookOnly() {
-  HMODULE library = LoadLibraryW((OwnFolder() + L"tvkey.dll").c_str());
-  auto setHook = reinterpret_cast<int(__stdcall*)(HWND)>(
-      reinterpret_cast<void*>(GetProcAddress(library, "SetHook")));
-  auto removeHook = reinterpret_cast<int(__stdcall*)()>(
-      reinterpret_cast<void*>(GetProcAddress(library, "RemoveHook")));
-  if (!setHook || !removeHook) return 1;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = FloorProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = kFloorClass;
-  RegisterClassExW(&wc);
-  HWND hwnd = CreateWindowExW(0, kFloorClass, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                              nullptr, wc.hInstance, nullptr);
-  if (!hwnd || setHook(hwnd) <= 0) return 1;
-  SetWindowTextW(hwnd, L"hooked");
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
-  removeHook();
-  return 0;
-}
 
 // --- the measurement ------------------------------------------------------------------------
 
@@ -207,54 +176,46 @@ void Print(const char* name, const Result& r) {
          r.idlePercent);
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-  if (argc >= 2 && wcscmp(argv[1], L"hookonly") == 0) return HookOnly();
-  if (argc < 2) {
-    fwprintf(stderr, L"usage: tvbench_record TAVOLIX_EXE [SECONDS] [RATE] [RADIUS]\n");
-    return 2;
-  }
-  const std::wstring exe = argv[1];
-  const double seconds = argc > 2 ? _wtof(argv[2]) : 10.0;
-  const int rate = argc > 3 ? _wtoi(argv[3]) : 1000;
-  const double radius = argc > 4 ? _wtof(argv[4]) : 300.0;
-  timeBeginPeriod(1);
-
-  // 1. The floor.
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
+// The floor process; its result, or nothing when it failed.
+std::optional<Result> MeasureFloor(double seconds, int rate, double radius) {
   PROCESS_INFORMATION floor{};
-  if (!Start(self, L"hookonly", floor)) return 1;
+  if (!Start(OwnFolder() + L"tvbench_hookfloor.exe", L"", floor)) return std::nullopt;
   CloseHandle(floor.hThread);
-  HWND floorWindow = WaitForWindowOf(floor.dwProcessId, kFloorClass, FloorHooked);
-  if (!floorWindow) {
+  HWND window = WaitForWindowOf(floor.dwProcessId, kFloorClass, FloorHooked);
+  std::optional<Result> result;
+  if (window) {
+    result = Measure(floor.hProcess, seconds, rate, radius);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  } else {
     fwprintf(stderr, L"the floor program did not set the hook\n");
-    TerminateProcess(floor.hProcess, 1);
-    return 1;
   }
-  const Result floorResult = Measure(floor.hProcess, seconds, rate, radius);
-  PostMessageW(floorWindow, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(floor.hProcess, 30000) != WAIT_OBJECT_0)
     TerminateProcess(floor.hProcess, 1);
   CloseHandle(floor.hProcess);
+  return result;
+}
 
-  // 2. The program recording.
+// tavolix.exe recording; its result and the rows the recording made, or nothing.
+std::optional<Result> MeasureRecording(const std::wstring& exe, double seconds, int rate,
+                                       double radius, std::wstring& rows) {
   PROCESS_INFORMATION pi{};
-  if (!Start(exe, L"-record -minimized", pi)) return 1;
+  if (!Start(exe, L"-record -minimized", pi)) return std::nullopt;
   CloseHandle(pi.hThread);
   HWND main = WaitForWindowOf(pi.dwProcessId, L"TtvMain", TavolixRecording);
   if (!main) {
     fwprintf(stderr, L"the recording did not start\n");
     TerminateProcess(pi.hProcess, 1);
-    return 1;
+    CloseHandle(pi.hProcess);
+    return std::nullopt;
   }
-  const Result recording = Measure(pi.hProcess, seconds, rate, radius);
-  // Panel 0 counts the rows: what the stream became.
-  wchar_t rows[128] = {};
+  const Result result = Measure(pi.hProcess, seconds, rate, radius);
+  // Panel 0 counts the tree's rows (a mouse path is one row).
+  wchar_t text[128] = {};
   if (HWND bar = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr))
-    SendMessageTimeoutW(bar, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(rows), SMTO_ABORTIFHUNG,
+    SendMessageTimeoutW(bar, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
                         5000, nullptr);
+  rows = text;
+  // A second start stops the recording and, with -exit, ends the program without questions.
   PROCESS_INFORMATION stop{};
   if (Start(exe, L"-stop -exit", stop)) {
     CloseHandle(stop.hThread);
@@ -266,19 +227,47 @@ int wmain(int argc, wchar_t** argv) {
     fwprintf(stderr, L"the program did not end after -stop -exit\n");
   }
   CloseHandle(pi.hProcess);
-  timeEndPeriod(1);
+  return result;
+}
 
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    fwprintf(stderr, L"usage: tvbench_record TAVOLIX_EXE [SECONDS] [RATE] [RADIUS] [ROUNDS]\n");
+    return 2;
+  }
+  const std::wstring exe = argv[1];
+  const double seconds = argc > 2 ? _wtof(argv[2]) : 10.0;
+  const int rate = argc > 3 ? _wtoi(argv[3]) : 1000;
+  const double radius = argc > 4 ? _wtof(argv[4]) : 300.0;
+  const int rounds = argc > 5 ? std::max(1, _wtoi(argv[5])) : 2;
+  timeBeginPeriod(1);
   printf(
       "A %d events/s mouse stream (circles of %.0f px at about 2000 px/s) under Wine; CPU of\n"
-      "the receiving process while streaming and until its queue is worked off\n",
+      "the receiving process while streaming and until its queue is worked off. The two take\n"
+      "turns, so that a busy spell of the machine hits both alike.\n",
       rate, radius);
   printf("%-22s %7s %8s %9s %10s %9s %11s %9s\n", "process", "events", "ms", "drain ms", "CPU ms",
          "CPU", "us/event", "idle CPU");
-  Print("hook library alone", floorResult);
-  Print("tavolix recording", recording);
-  printf("the recording:         %ls\n", rows);
-  printf("recording beyond the floor: %.1f us per event (the interval is %.0f us)\n",
-         (recording.cpuMs / recording.events - floorResult.cpuMs / floorResult.events) * 1000.0,
-         1'000'000.0 / rate);
+  double floorUs = 0, recordingUs = 0;
+  int measured = 0;
+  std::wstring rows;
+  for (int round = 0; round < rounds; ++round) {
+    const auto floor = MeasureFloor(seconds, rate, radius);
+    const auto recording = MeasureRecording(exe, seconds, rate, radius, rows);
+    if (!floor || !recording) return 1;
+    Print("hook library alone", *floor);
+    Print("tavolix recording", *recording);
+    floorUs += floor->cpuMs * 1000.0 / floor->events;
+    recordingUs += recording->cpuMs * 1000.0 / recording->events;
+    ++measured;
+  }
+  timeEndPeriod(1);
+  printf("rows in the tree after the stream: %ls\n", rows.c_str());
+  printf(
+      "mean CPU per event: hook library alone %.1f us, tavolix recording %.1f us (the interval\n"
+      "is %.0f us)\n",
+      floorUs / measured, recordingUs / measured, 1'000'000.0 / rate);
   return 0;
 }
