@@ -16,9 +16,6 @@ namespace tv {
 
 namespace {
 
-// A pause that starts this much later than the previous one was due no longer catches up: the
-// run was held up (a window wait, a busy system) and its schedule starts again from now.
-constexpr uint64_t kScheduleSlackMs = 25;
 constexpr uint32_t kBalloonMs = 2000;
 constexpr uint32_t kCountdownFromMs = 5000;
 // The Applications key goes out as a plain key event, without the recorded scan code.
@@ -532,8 +529,12 @@ size_t Player::PlayMouseMove(size_t index) {
 
 uint64_t Player::PlaybackWait(uint32_t ms, bool countdown) {
   const uint64_t now = clock_.NowMs();
-  // Counted from when the previous pause was due, unless the run fell far behind.
-  const uint64_t from = (due_ && now >= *due_ && now - *due_ <= kScheduleSlackMs) ? *due_ : now;
+  // Counted from when the previous pause was due, so that the work done between two actions
+  // (sending, repainting the view) does not add to the pauses. A run held up for longer than
+  // this pause (a window wait, a busy system) does not rush to catch up: its schedule starts
+  // again from now.
+  const bool onSchedule = due_ && now >= *due_ && now - *due_ < ms;
+  const uint64_t from = onSchedule ? *due_ : now;
   const uint64_t deadline = from + ms;
   if (countdown) bubbleTime_.reset();
   std::function<void(uint64_t)> onStep;

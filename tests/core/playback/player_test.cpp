@@ -229,6 +229,23 @@ TEST_F(PlayerTest, ScheduleDoesNotDriftWhenSendingTakesTime) {
     EXPECT_EQ(buttons[2 * i].at - start, 50u * (i + 1) + 3) << "click " << i;
 }
 
+TEST_F(PlayerTest, AHoldUpShorterThanThePauseIsTakenOutOfThePause) {
+  for (int i = 0; i < 4; ++i) Click(10 * i, 10, 50);
+  // Repainting the view after each click takes 40 ms: the clicks still come every 50 ms.
+  size_t seen = 0;
+  clock.onProcessMessages = [&] {
+    if (sink.Buttons().size() > seen) {
+      seen = sink.Buttons().size();
+      clock.now += 40;
+    }
+  };
+  const uint64_t start = clock.now;
+  player.PlayActExecute();
+  const auto b = sink.Buttons();
+  ASSERT_EQ(b.size(), 8u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(b[2 * i].at - start, 50u * (i + 1)) << "click " << i;
+}
+
 TEST_F(PlayerTest, ALongHoldUpRestartsTheSchedule) {
   Click(1, 1, 50);
   Click(2, 2, 50);
