@@ -13,6 +13,7 @@ std::string WhatText(FileError::Op op, const std::u16string& path, const std::u1
     case FileError::Op::Create: verb = "create"; break;
     case FileError::Op::Write: verb = "write"; break;
     case FileError::Op::Replace: verb = "replace"; break;
+    case FileError::Op::Delete: verb = "delete"; break;
   }
   return std::string("cannot ") + verb + " " + Utf16ToUtf8(path) + ": " + Utf16ToUtf8(reason);
 }
@@ -32,6 +33,7 @@ std::u16string DescribeFileError(const FileError& error) {
     case FileError::Op::Create: verb = u"create"; break;
     case FileError::Op::Write: verb = u"write"; break;
     case FileError::Op::Replace: verb = u"replace"; break;
+    case FileError::Op::Delete: verb = u"delete"; break;
   }
   std::u16string text = u"Cannot ";
   text += verb;

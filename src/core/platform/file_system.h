@@ -14,7 +14,7 @@ namespace tv {
 // for the user; `path` the file concerned.
 class FileError : public std::runtime_error {
  public:
-  enum class Op { Open, Read, Create, Write, Replace };
+  enum class Op { Open, Read, Create, Write, Replace, Delete };
   FileError(Op op, std::u16string path, std::u16string reason);
   Op op() const { return op_; }
   const std::u16string& path() const { return path_; }
@@ -56,6 +56,8 @@ class FileSystem {
   // Starts a new version of `path` (a temporary file in the same folder). Throws FileError when
   // it cannot be created or the target cannot be replaced (read-only).
   virtual std::unique_ptr<OutputFile> CreateReplacing(const std::u16string& path) = 0;
+  // Deletes the file. Throws FileError when it exists and cannot be deleted.
+  virtual void RemoveFile(const std::u16string& path) = 0;
 };
 
 // The real file system of the platform this build runs on.

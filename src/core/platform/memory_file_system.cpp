@@ -86,6 +86,11 @@ std::unique_ptr<InputFile> MemoryFileSystem::OpenRead(const std::u16string& path
   return std::make_unique<OwnedMemoryInputFile>(it->second);
 }
 
+void MemoryFileSystem::RemoveFile(const std::u16string& path) {
+  if (readOnly_.count(path)) throw FileError(FileError::Op::Delete, path, u"Access is denied.");
+  files_.erase(path);
+}
+
 std::unique_ptr<OutputFile> MemoryFileSystem::CreateReplacing(const std::u16string& path) {
   if (!folders_.count(FolderOf(path)))
     throw FileError(FileError::Op::Create, path, u"The system cannot find the path specified.");

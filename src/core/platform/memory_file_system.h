@@ -21,7 +21,6 @@ class MemoryFileSystem final : public FileSystem {
   void AddFolder(const std::u16string& folder) { folders_.insert(folder); }
   void SetFile(const std::u16string& path, std::vector<uint8_t> bytes);
   const std::vector<uint8_t>* File(const std::u16string& path) const;
-  void RemoveFile(const std::u16string& path) { files_.erase(path); }
   void SetReadOnly(const std::u16string& path, bool readOnly);
   // The next writes may add this many bytes in total before the disk is full; nullopt = no limit.
   std::optional<uint64_t> freeSpace;
@@ -34,6 +33,7 @@ class MemoryFileSystem final : public FileSystem {
   bool FileExists(const std::u16string& path) override;
   std::unique_ptr<InputFile> OpenRead(const std::u16string& path) override;
   std::unique_ptr<OutputFile> CreateReplacing(const std::u16string& path) override;
+  void RemoveFile(const std::u16string& path) override;
 
   // Used by the output file it hands out.
   void Consume(uint64_t bytes, const std::u16string& path);

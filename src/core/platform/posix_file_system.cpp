@@ -121,6 +121,11 @@ class PosixFileSystem final : public FileSystem {
     return std::make_unique<PosixInputFile>(fd, static_cast<uint64_t>(st.st_size), path);
   }
 
+  void RemoveFile(const std::u16string& path) override {
+    if (::unlink(Native(path).c_str()) != 0 && errno != ENOENT)
+      throw FileError(FileError::Op::Delete, path, Reason(errno));
+  }
+
   std::unique_ptr<OutputFile> CreateReplacing(const std::u16string& path) override {
     std::string native = Native(path);
     struct stat st {};

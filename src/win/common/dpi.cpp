@@ -5,6 +5,7 @@ namespace tv {
 namespace {
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
 
 template <typename Fn>
 Fn User32Proc(const char* name) {
@@ -25,6 +26,12 @@ UINT DpiForWindow(HWND hwnd) {
   UINT dpi = static_cast<UINT>(GetDeviceCaps(dc, LOGPIXELSY));
   ReleaseDC(nullptr, dc);
   return dpi ? dpi : 96;
+}
+
+int SystemMetricForDpi(int index, UINT dpi) {
+  static auto forDpi = User32Proc<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
+  if (forDpi) return forDpi(index, dpi);
+  return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), 96);
 }
 
 HFONT CreateMessageFont(UINT dpi) {

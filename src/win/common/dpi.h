@@ -8,6 +8,8 @@ namespace tv {
 UINT DpiForWindow(HWND hwnd);
 inline int ScaleForDpi(int size96, UINT dpi) { return MulDiv(size96, static_cast<int>(dpi), 96); }
 inline int Scale(HWND hwnd, int size96) { return ScaleForDpi(size96, DpiForWindow(hwnd)); }
+// GetSystemMetrics at the given DPI (scaled from the system's on systems without the call).
+int SystemMetricForDpi(int index, UINT dpi);
 // The standard message font at the given DPI (caller owns the font).
 HFONT CreateMessageFont(UINT dpi);
 

@@ -116,6 +116,14 @@ class WinFileSystem final : public FileSystem {
     return std::make_unique<WinInputFile>(h, static_cast<uint64_t>(size.QuadPart), path);
   }
 
+  void RemoveFile(const std::u16string& path) override {
+    if (!DeleteFileW(W(path).c_str())) {
+      DWORD err = GetLastError();
+      if (err != ERROR_FILE_NOT_FOUND && err != ERROR_PATH_NOT_FOUND)
+        throw FileError(FileError::Op::Delete, path, SystemErrorText(err));
+    }
+  }
+
   std::unique_ptr<OutputFile> CreateReplacing(const std::u16string& path) override {
     const std::wstring target = W(path);
     DWORD attributes = GetFileAttributesW(target.c_str());

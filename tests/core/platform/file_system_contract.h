@@ -136,4 +136,13 @@ TEST_F(FileSystemContract, ReadingGivesTheBytesAndClearErrors) {
   }
 }
 
+TEST_F(FileSystemContract, RemovingAFileDeletesItAndAMissingOneIsNoError) {
+  Put("gone.xml", "x");
+  fs_->RemoveFile(Path("gone.xml"));
+  EXPECT_FALSE(fs_->FileExists(Path("gone.xml")));
+  EXPECT_NO_THROW(fs_->RemoveFile(Path("gone.xml")));
+  std::filesystem::create_directories(dir_ / "folder");
+  EXPECT_THROW(fs_->RemoveFile(Path("folder")), FileError);
+}
+
 }  // namespace tv::testing
