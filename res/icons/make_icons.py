@@ -6,8 +6,10 @@ uses, with edges snapped to that size's pixel grid and anti-aliased by signed di
 that the small sizes stay crisp and the large ones smooth. Standard library only.
 
 Usage: make_icons.py OUTPUT_FOLDER
-Writes tree_icon_0.ico .. tree_icon_11.ico (the macro tree's row icons, image index = number)
-and tavolix.ico (the application icon).
+Writes tree_icon_0.ico .. tree_icon_11.ico (the macro tree's row icons, image index = number),
+tavolix.ico (the application icon) and the hotkey edit's pictures hk_delicon.ico (clear),
+hk_delicon_white.ico (clear, on a dark theme) and hk_warnicon.ico (a combination that is not
+allowed).
 """
 import math
 import os
@@ -16,6 +18,7 @@ import sys
 
 TREE_SIZES = [64, 48, 40, 32, 24, 20, 16]
 APP_SIZES = [256, 64, 48, 40, 32, 24, 20, 16]
+SMALL_SIZES = [32, 24, 20, 16]
 
 
 def hexcolour(text, alpha=255):
@@ -303,6 +306,27 @@ def app_icon(size):
             (dot, LEFT), (outline(dot, line_width(0.6, size)), PAPER)]
 
 
+def hk_clear(size, colour):
+    w = line_width(1.6, size)
+    return [(segment(4.5, 4.5, 11.5, 11.5, w), colour), (segment(11.5, 4.5, 4.5, 11.5, w), colour)]
+
+
+def hk_warn(size):
+    s = lambda v: snap(v, size)
+    triangle = polygon([(8, 1.2), (15.2, 14.4), (0.8, 14.4)])
+    w = line_width(1.6, size)
+    c = centre(8, w, size)
+    return [(triangle, hexcolour("#F2B200")), (outline(triangle, line_width(0.8, size)), hexcolour("#9A6A00")),
+            (segment(c, s(5.5), c, s(9.8), w), INK), (circle(c, 12.0, w * 0.6), INK)]
+
+
+SMALL_ICONS = {
+    "hk_delicon": lambda s: hk_clear(s, hexcolour("#5A6069")),
+    "hk_delicon_white": lambda s: hk_clear(s, hexcolour("#F2F3F5")),
+    "hk_warnicon": hk_warn,
+}
+
+
 # --- .ico files --------------------------------------------------------------------------------
 
 def bmp_entry(pixels, size):
@@ -352,6 +376,9 @@ def main():
         write_ico(os.path.join(folder, "tree_icon_%d.ico" % index), images)
     images = [(size, bmp_entry(render(app_icon(size), size), size)) for size in APP_SIZES]
     write_ico(os.path.join(folder, "tavolix.ico"), images)
+    for name, draw in SMALL_ICONS.items():
+        images = [(size, bmp_entry(render(draw(size), size), size)) for size in SMALL_SIZES]
+        write_ico(os.path.join(folder, name + ".ico"), images)
     return 0
 
 

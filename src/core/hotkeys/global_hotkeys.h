@@ -1,0 +1,83 @@
+#pragma once
+// ExShortcuts: the three system-wide hotkeys of the main window (start/stop recording, start a
+// new recording, play), registered with the system while they are set, and what the main
+// window does when one is pressed while any program has the focus.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "app/app.h"
+#include "platform/text_source.h"
+
+namespace tv {
+
+// The system's hotkey registration for the main window (RegisterHotKey with the code as id).
+class HotkeyRegistrar {
+ public:
+  virtual ~HotkeyRegistrar() = default;
+  // Failures (a combination another program holds) are ignored: the hotkey simply does not
+  // work.
+  virtual void RegisterHotkeyCode(uint16_t code) = 0;
+  virtual void UnregisterHotkeyCode(uint16_t code) = 0;
+};
+
+// What a pressed hotkey needs of the main window beyond the App.
+class GlobalHotkeysHost {
+ public:
+  virtual ~GlobalHotkeysHost() = default;
+  // The main window lives hidden in the tray.
+  virtual bool HiddenInTray() = 0;
+  // The program's active form is another one than the main window (a dialog is open): the
+  // recording hotkey is handed to it (WM_DLGHOTKEY) instead of recording.
+  virtual bool OtherFormActive() = 0;
+  virtual void PostDialogHotkey() = 0;
+  // A tray balloon.
+  virtual void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) = 0;
+  // The play hotkey: Play, Play from selected or Stop as the player decides.
+  virtual void PlayHotkeyPressed() = 0;
+};
+
+class GlobalHotkeys {
+ public:
+  GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeysHost& host,
+                const TextSource& texts);
+  ~GlobalHotkeys();
+  GlobalHotkeys(const GlobalHotkeys&) = delete;
+  GlobalHotkeys& operator=(const GlobalHotkeys&) = delete;
+
+  uint16_t RecHotkey() const { return fRecHotkey; }
+  uint16_t NewRecHotkey() const { return fNewRecHotkey; }
+  uint16_t PlayHotkey() const { return fPlayHotkey; }
+  // A code equal to the field changes nothing; otherwise the old one is unregistered and the
+  // new one registered (when not 0).
+  void SetRecHotkey(uint16_t code);
+  void SetNewRecHotkey(uint16_t code);
+  void SetPlayHotkey(uint16_t code);
+
+  // The player's hook: the play hotkey is unregistered while a macro plays unpaused, so that
+  // the key reaches the program in front, and registered again otherwise.
+  void SetPlayHotkeyRegistered(bool registered);
+
+  // WM_HOTKEY with the id (= the code). A code set in two fields acts as the first match.
+  void OnHotkey(uint16_t code);
+
+  // The codes registered now.
+  const std::map<uint16_t, int>& Registered() const { return registered_; }
+
+ private:
+  void Sync();
+  void StopRecordingWithBalloon();
+
+  App& app_;
+  HotkeyRegistrar& registrar_;
+  GlobalHotkeysHost& host_;
+  const TextSource& texts_;
+  uint16_t fRecHotkey = 0;
+  uint16_t fNewRecHotkey = 0;
+  uint16_t fPlayHotkey = 0;
+  bool playRegistered_ = true;
+  // Code -> how many fields hold it; a code is registered once however many hold it.
+  std::map<uint16_t, int> registered_;
+};
+
+}  // namespace tv

@@ -1,0 +1,131 @@
+#include "hotkeys/global_hotkeys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fake_main_window.h"
+#include "i18n/default_texts.h"
+
+namespace tv {
+namespace {
+
+struct FakeRegistrar final : HotkeyRegistrar {
+  std::vector<std::string> calls;
+  void RegisterHotkeyCode(uint16_t code) override { calls.push_back("+" + std::to_string(code)); }
+  void UnregisterHotkeyCode(uint16_t code) override { calls.push_back("-" + std::to_string(code)); }
+};
+
+struct FakeHost final : GlobalHotkeysHost {
+  bool hidden = false;
+  bool otherForm = false;
+  int dialogHotkeys = 0;
+  int playPresses = 0;
+  std::vector<std::u16string> balloons;
+  bool HiddenInTray() override { return hidden; }
+  bool OtherFormActive() override { return otherForm; }
+  void PostDialogHotkey() override { ++dialogHotkeys; }
+  void ShowBalloon(const std::u16string& text, uint32_t ms) override {
+    EXPECT_EQ(ms, 2000u);
+    balloons.push_back(text);
+  }
+  void PlayHotkeyPressed() override { ++playPresses; }
+};
+
+class GlobalHotkeysTest : public ::testing::Test {
+ protected:
+  GlobalHotkeysTest() : app(window), hotkeys(app, registrar, host, texts) {
+    app.ops.isRecording = [this] { return recording; };
+    app.ops.stopRecording = [this] {
+      recording = false;
+      log.push_back("stop");
+    };
+    app.Commands[CmdId::RecordAct].onExecute = [this] {
+      recording = true;
+      log.push_back("new");
+    };
+    app.Commands[CmdId::RecInsertAct].onExecute = [this] {
+      recording = true;
+      log.push_back("insert");
+    };
+  }
+
+  testing::FakeMainWindow window;
+  App app;
+  FakeRegistrar registrar;
+  FakeHost host;
+  DefaultTextSource texts;
+  GlobalHotkeys hotkeys;
+  bool recording = false;
+  std::vector<std::string> log;
+};
+
+TEST_F(GlobalHotkeysTest, SettersRegisterOnlyWhatChanged) {
+  hotkeys.SetRecHotkey(0x0C52);
+  hotkeys.SetRecHotkey(0x0C52);
+  hotkeys.SetPlayHotkey(0x0C50);
+  hotkeys.SetRecHotkey(0x0C53);
+  hotkeys.SetPlayHotkey(0);
+  EXPECT_EQ(registrar.calls, (std::vector<std::string>{"+3154", "+3152", "-3154", "+3155", "-3152"}));
+}
+
+TEST_F(GlobalHotkeysTest, ACodeInTwoFieldsStaysRegisteredUntilBothLetGo) {
+  hotkeys.SetRecHotkey(0x0C52);
+  hotkeys.SetPlayHotkey(0x0C52);
+  hotkeys.SetPlayHotkey(0x0C50);
+  EXPECT_EQ(registrar.calls, (std::vector<std::string>{"+3154", "+3152"}));
+  EXPECT_EQ(hotkeys.Registered().count(0x0C52), 1u);
+}
+
+TEST_F(GlobalHotkeysTest, ThePlayHotkeyIsLetGoWhileAMacroPlays) {
+  hotkeys.SetPlayHotkey(0x0C50);
+  hotkeys.SetPlayHotkeyRegistered(false);
+  hotkeys.SetPlayHotkeyRegistered(false);
+  hotkeys.SetPlayHotkey(0x0C51);  // stored, registered once playback lets it
+  hotkeys.SetPlayHotkeyRegistered(true);
+  EXPECT_EQ(registrar.calls, (std::vector<std::string>{"+3152", "-3152", "+3153"}));
+}
+
+TEST_F(GlobalHotkeysTest, TheRecordingHotkeyStartsAndStops) {
+  hotkeys.SetRecHotkey(0x0C52);
+  hotkeys.OnHotkey(0x0C52);
+  EXPECT_TRUE(recording);
+  hotkeys.OnHotkey(0x0C52);
+  EXPECT_FALSE(recording);
+  EXPECT_EQ(log, (std::vector<std::string>{"insert", "stop"}));
+  EXPECT_EQ(host.balloons, (std::vector<std::u16string>{DefaultText(60)}));
+}
+
+TEST_F(GlobalHotkeysTest, WithADialogInFrontTheRecordingHotkeyGoesToIt) {
+  hotkeys.SetRecHotkey(0x0C52);
+  host.otherForm = true;
+  hotkeys.OnHotkey(0x0C52);
+  EXPECT_EQ(host.dialogHotkeys, 1);
+  EXPECT_TRUE(log.empty()) << "no recording starts";
+  host.hidden = true;  // living in the tray, no dialog can be in front
+  hotkeys.OnHotkey(0x0C52);
+  EXPECT_EQ(log, (std::vector<std::string>{"insert"}));
+}
+
+TEST_F(GlobalHotkeysTest, TheNewRecordingHotkeyStopsARecordingWithABalloon) {
+  hotkeys.SetNewRecHotkey(0x0C4E);
+  hotkeys.SetRecHotkey(0x0C4E);  // the same code: the first match wins
+  hotkeys.OnHotkey(0x0C4E);
+  EXPECT_EQ(log, (std::vector<std::string>{"new"}));
+  hotkeys.OnHotkey(0x0C4E);
+  EXPECT_EQ(log, (std::vector<std::string>{"new", "stop"}));
+  EXPECT_EQ(host.balloons.size(), 1u);
+  hotkeys.OnHotkey(0x1234);  // not ours
+  hotkeys.OnHotkey(0);
+  EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(GlobalHotkeysTest, ThePlayHotkeyGoesToThePlayer) {
+  hotkeys.SetPlayHotkey(0x0C50);
+  hotkeys.OnHotkey(0x0C50);
+  EXPECT_EQ(host.playPresses, 1);
+}
+
+}  // namespace
+}  // namespace tv
