@@ -37,8 +37,6 @@ class XmlNode {
   virtual std::vector<XmlAttribute> Attributes() const = 0;
   // Child nodes in document order.
   virtual std::vector<XmlNodePtr> Children() const = 0;
-  // Whether both handles refer to the same node of the document.
-  virtual bool SameNode(const XmlNode& other) const = 0;
 
   // Appends a new child at the end: an element (`name`), a text, CDATA or comment (`value`), or
   // a processing instruction (`name`, `value`). Throws XmlError when the model refuses.

@@ -173,6 +173,17 @@ std::u16string EscapeXmlAttribute(std::u16string_view text) {
   return out;
 }
 
+bool IsXmlName(std::u16string_view name) {
+  auto start = [](char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_' || c == u':' ||
+           c >= 0xC0;
+  };
+  if (name.empty() || !start(name[0])) return false;
+  for (char16_t c : name)
+    if (!start(c) && !(c >= u'0' && c <= u'9') && c != u'-' && c != u'.' && c != 0xB7) return false;
+  return true;
+}
+
 std::u16string CleanXmlName(std::u16string_view name) {
   std::u16string out;
   ForEachXmlChar(name, [&](char16_t c) {

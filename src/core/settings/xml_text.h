@@ -21,6 +21,10 @@ std::u16string EscapeXmlText(std::u16string_view text);
 std::u16string EscapeXmlAttribute(std::u16string_view text);
 // A name as written: characters XML cannot hold are left out as in EscapeXmlText.
 std::u16string CleanXmlName(std::u16string_view name);
+// Whether the text can be an element name (a letter, "_" or ":" first, then also digits, "-",
+// "."; characters above U+00BF are taken as letters). Models that would accept anything (some
+// builds of the platform's) must not write a file that cannot be read again.
+bool IsXmlName(std::u16string_view name);
 
 // The node and everything below it, on one line, as the node's own XML text.
 std::u16string NodeXmlText(const XmlNode& node);

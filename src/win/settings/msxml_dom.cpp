@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "settings/xml_text.h"
 #include "win/common/wstr.h"
 
 namespace tv {
@@ -164,21 +165,13 @@ class MsxmlNode final : public XmlNode {
     return out;
   }
 
-  bool SameNode(const XmlNode& other) const override {
-    auto* o = dynamic_cast<const MsxmlNode*>(&other);
-    if (!o) return false;
-    // COM identity: the IUnknown of one object is always the same pointer.
-    Com<IUnknown> a = node_.As<IUnknown>(IID_IUnknown);
-    Com<IUnknown> b = o->node_.As<IUnknown>(IID_IUnknown);
-    return a && a.get() == b.get();
-  }
-
   XmlNodePtr AppendChild(XmlNodeKind kind, const std::u16string& name,
                          const std::u16string& value) override {
     Com<IXMLDOMDocument> doc = Owner();
     Com<IXMLDOMNode> created;
     switch (kind) {
       case XmlNodeKind::Element: {
+        if (!IsXmlName(name)) throw XmlError("Not a valid element name.");
         Com<IXMLDOMElement> element;
         Check(doc->createElement(Bstr(name).get(), element.Put()), "Not a valid element name.");
         created = element.As<IXMLDOMNode>(kIidDomNode);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "win/common/dpi.h"
+#include "win/common/handles.h"
 #include "win/common/wstr.h"
 
 namespace tv {
@@ -48,8 +49,7 @@ HWND TStdSpinEdit::Create(HWND parent, int id, DWORD style) {
 
 TStdSpinEdit* TStdSpinEdit::From(HWND hwnd) {
   wchar_t cls[32] = {};
-  if (!hwnd || !GetClassNameW(hwnd, cls, 32) || lstrcmpiW(cls, kSpinEditClass) != 0)
-    return nullptr;
+  if (!hwnd || !GetClassNameW(hwnd, cls, 32) || lstrcmpiW(cls, kSpinEditClass) != 0) return nullptr;
   return reinterpret_cast<TStdSpinEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
@@ -92,15 +92,33 @@ void TStdSpinEdit::CreateChildren() {
   ShowText();
 }
 
-int TStdSpinEdit::PreferredHeight() const {
-  const UINT dpi = DpiForWindow(hwnd_);
-  int line = ScaleForDpi(16, dpi);
-  if (HDC dc = GetDC(hwnd_)) {
-    HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+namespace {
+
+int LineHeight(HWND hwnd, HGDIOBJ font) {
+  int line = 0;
+  if (HDC dc = GetDC(hwnd)) {
+    HGDIOBJ old = SelectObject(dc, font);
     TEXTMETRICW tm{};
     if (GetTextMetricsW(dc, &tm)) line = tm.tmHeight;
     SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    ReleaseDC(hwnd, dc);
+  }
+  return line;
+}
+
+}  // namespace
+
+int TStdSpinEdit::PreferredHeight() const {
+  UINT dpi = DpiForWindow(hwnd_);
+  const int line = LineHeight(hwnd_, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  if (font_ && line > 0) {
+    // The box is sized for its font: a font made for another resolution (a dialog on its way
+    // to another monitor) brings its own scale.
+    static const int line96 = [this] {
+      UniqueGdiObject font96(CreateMessageFont(96));
+      return LineHeight(hwnd_, font96.get());
+    }();
+    if (line96 > 0) dpi = static_cast<UINT>(MulDiv(96, line, line96));
   }
   return std::max(ScaleForDpi(23, dpi), line + ScaleForDpi(8, dpi));
 }
@@ -141,8 +159,7 @@ void TStdSpinEdit::Changed() {
   if (OnChange) OnChange();
   HWND parent = GetParent(hwnd_);
   if (parent) {
-    SendMessageW(parent, WM_COMMAND,
-                 MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd_)), EN_CHANGE),
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd_)), EN_CHANGE),
                  reinterpret_cast<LPARAM>(hwnd_));
   }
 }

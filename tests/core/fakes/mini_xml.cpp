@@ -52,10 +52,6 @@ class Handle final : public XmlNode {
     for (const auto& c : node_->children) out.push_back(std::make_shared<Handle>(c));
     return out;
   }
-  bool SameNode(const XmlNode& other) const override {
-    auto* h = dynamic_cast<const Handle*>(&other);
-    return h && h->node_ == node_;
-  }
   XmlNodePtr AppendChild(XmlNodeKind kind, const std::u16string& name,
                          const std::u16string& value) override {
     if (node_->kind != XmlNodeKind::Element && node_->kind != XmlNodeKind::Other)
@@ -167,9 +163,9 @@ XmlNodePtr Handle::SelectSingleNode(const std::u16string& xpath) {
     size_t slash = rest.find(u'/');
     std::u16string step(rest.substr(0, slash));
     if (step.empty()) return nullptr;  // "//" and a trailing "/" are not supported here
-    bool simple = step == u"." || step == u".." || step == u"*" ||
-                  (step[0] == u'@' ? IsValidName(std::u16string_view(step).substr(1))
-                                   : IsValidName(step));
+    bool simple =
+        step == u"." || step == u".." || step == u"*" ||
+        (step[0] == u'@' ? IsValidName(std::u16string_view(step).substr(1)) : IsValidName(step));
     if (!simple) return nullptr;
     steps.push_back(step);
     if (slash == std::u16string_view::npos) break;
@@ -332,11 +328,16 @@ class Parser {
     if (semi == std::u16string::npos || semi - pos_ > 12) return false;
     std::u16string ref = s_.substr(pos_, semi - pos_);
     pos_ = semi + 1;
-    if (ref == u"lt") out += u'<';
-    else if (ref == u"gt") out += u'>';
-    else if (ref == u"amp") out += u'&';
-    else if (ref == u"quot") out += u'"';
-    else if (ref == u"apos") out += u'\'';
+    if (ref == u"lt")
+      out += u'<';
+    else if (ref == u"gt")
+      out += u'>';
+    else if (ref == u"amp")
+      out += u'&';
+    else if (ref == u"quot")
+      out += u'"';
+    else if (ref == u"apos")
+      out += u'\'';
     else if (ref.size() > 1 && ref[0] == u'#') {
       bool hex = ref[1] == u'x';
       uint32_t c = 0;
@@ -344,10 +345,10 @@ class Parser {
       if (i >= ref.size()) return false;
       for (; i < ref.size(); ++i) {
         char16_t d = ref[i];
-        int v = d >= u'0' && d <= u'9'                ? d - u'0'
-                : hex && d >= u'a' && d <= u'f'       ? d - u'a' + 10
-                : hex && d >= u'A' && d <= u'F'       ? d - u'A' + 10
-                                                      : -1;
+        int v = d >= u'0' && d <= u'9'          ? d - u'0'
+                : hex && d >= u'a' && d <= u'f' ? d - u'a' + 10
+                : hex && d >= u'A' && d <= u'F' ? d - u'A' + 10
+                                                : -1;
         if (v < 0) return false;
         c = c * (hex ? 16 : 10) + static_cast<uint32_t>(v);
         if (c > 0x10FFFF) return false;

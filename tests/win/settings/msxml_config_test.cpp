@@ -62,8 +62,8 @@ TEST_F(MsxmlConfigTest, WhatIsWrittenReadsBack) {
     c->UpdateFile(false);
   }
   const std::string text = Get();
-  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<xml>\r\n  <tvconfig>\r\n", 0),
-            0u)
+  EXPECT_EQ(
+      text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<xml>\r\n  <tvconfig>\r\n", 0), 0u)
       << text;
   EXPECT_NE(text.find("      <Left>-1920</Left>\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Zo\xC3\xAB"), std::string::npos) << "UTF-8 on disk";
@@ -80,7 +80,7 @@ TEST_F(MsxmlConfigTest, WhatIsWrittenReadsBack) {
   // XPath, as MSXML evaluates it.
   EXPECT_EQ(c->SelectXPath(u"tvconfig/Extra/Tree/a/@x"), u"1");
   EXPECT_EQ(c->SelectXPath(u"//b"), u"t");
-  EXPECT_EQ(c->SelectXPath(u"tvconfig/*[2]/StayOnTop"), u"1");
+  EXPECT_EQ(c->SelectXPath(u"tvconfig/*[3]/StayOnTop"), u"1");
   EXPECT_FALSE(c->PathExists(u"tvconfig/[bad"));
   // Writing the same document again gives the same bytes.
   c->UpdateFile(false);
@@ -108,8 +108,9 @@ TEST_F(MsxmlConfigTest, FilesFromElsewhereAreRead) {
             "  </tvconfig>\r\n"
             "</xml>\r\n");
   // UTF-16 with its byte-order mark.
-  std::u16string wide = u"<?xml version=\"1.0\" encoding=\"utf-16\"?><xml><tvconfig><A><B>\x20AC"
-                        u"</B></A></tvconfig></xml>";
+  std::u16string wide =
+      u"<?xml version=\"1.0\" encoding=\"utf-16\"?><xml><tvconfig><A><B>\x20AC"
+      u"</B></A></tvconfig></xml>";
   std::string bytes = "\xFF\xFE";
   for (char16_t ch : wide) {
     bytes += static_cast<char>(ch & 0xFF);
@@ -144,8 +145,8 @@ TEST_F(MsxmlConfigTest, DamagedAndHostileFilesGiveDefaults) {
        "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM \"file:///C:/windows/win.ini\">]>"
        "<xml><tvconfig><UI><StayOnTop>&e;</StayOnTop></UI></tvconfig></xml>"},
       {"deep nesting", deep},
-      {"too large", "<xml><tvconfig><A>" + std::string(kMaxConfigFileSize, 'x') +
-                        "</A></tvconfig></xml>"}};
+      {"too large",
+       "<xml><tvconfig><A>" + std::string(kMaxConfigFileSize, 'x') + "</A></tvconfig></xml>"}};
   for (const auto& bad : cases) {
     SCOPED_TRACE(bad.what);
     Put(bad.bytes);
@@ -178,20 +179,20 @@ TEST_F(MsxmlConfigTest, ASaveThatCannotHappenLeavesTheFile) {
   EXPECT_EQ(files, 1);
 }
 
-TEST_F(MsxmlConfigTest, NodesAreAddedRemovedAndComparedInTheDocument) {
+TEST_F(MsxmlConfigTest, NodesAreAddedAndRemovedInTheDocument) {
   TXMLConfigFile c(dom_, u"<r><cfg><S><V>1</V><V>2</V></S></cfg></r>");
   ASSERT_FALSE(c.FailedToLoad());
   XmlNodePtr section = c.FindNode(u"cfg/S");
   ASSERT_TRUE(section);
   auto values = section->Children();
   ASSERT_EQ(values.size(), 2u);
-  EXPECT_TRUE(values[0]->SameNode(*c.FindNode(u"cfg/S/V")));
-  EXPECT_FALSE(values[1]->SameNode(*c.FindNode(u"cfg/S/V")));
   section->RemoveChild(*values[0]);
   EXPECT_EQ(c.ReadInteger(u"S", u"V", 0), 2);
   c.AddString(u"S", u"V", u"3");
   EXPECT_EQ(section->Children().size(), 2u);
+  // A name no reader would take is refused, whatever the platform's model lets through.
   EXPECT_THROW(c.WriteString(u"S", u"1bad", u"x"), XmlError);
+  EXPECT_FALSE(c.ValueExists(u"S", u"1bad"));
   EXPECT_EQ(c.ForceNodes(u"cfg/New/Deep")->Name(), u"Deep");
   EXPECT_TRUE(c.PathExists(u"/r/cfg/New/Deep"));
 }
