@@ -87,6 +87,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   CreatePlayerWindows();
   if (!CreateClientArea()) return false;
   CreateRecording();
+  CreateHelp();
   app_.EndUpdate();
   documents_->OpenStartDocument();
   StartDelayTimer();

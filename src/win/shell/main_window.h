@@ -94,6 +94,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // the last request is kept.
   std::function<void(const std::u16string&, TBubbleType, uint32_t)> onBalloon;
   const std::u16string& LastBalloon() const { return lastBalloon_; }
+  // Opens a web address (the online manual); the shell's browser unless a test listens.
+  std::function<void(const std::u16string& url)> onOpenUrl;
 
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -138,6 +140,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // The editing commands over the tree, with their dialogs (main_window_editing.cpp).
   void CreateEditor();
   void CreateRecording();
+  // Help by keyword opens the online manual (main_window_help.cpp).
+  void CreateHelp();
 
   App app_;
   const TextSource* texts_;
