@@ -69,4 +69,19 @@ SHOT_CLASS='#32770' SHOT_TITLE=Find SHOT_STEPS="FindRepAct" shot edit-findrep-96
 SHOT_CLASS='#32770' SHOT_TITLE=Find SHOT_STEPS="FindRepAct" shot edit-findrep-144 144 -load="$SAMPLE"
 SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Suchen SHOT_STEPS="FindRepAct" \
   shot edit-findrep-de-96 96 -load="$SAMPLE"
+# Transfer: the name dialog for an unnamed macro (the loaded rows pasted into a new document),
+# with a stand-in companion running.
+wine "$BIN/tvcompanion.exe" "$(winepath -w "$OUT/companion.log")" </dev/null >/dev/null 2>&1 &
+COMPANION=$!
+NAME_STEPS="EditSelectAllAct EditCopyAct NewAct EditPasteAct ExportAct"
+SHOT_CLASS='#32770' SHOT_TITLE='Macro name' SHOT_STEPS="$NAME_STEPS" \
+  shot transfer-name-96 96 -load="$SAMPLE" "-exportpath=$(winepath -w "$OUT")\\"
+SHOT_CLASS='#32770' SHOT_TITLE='Macro name' SHOT_STEPS="$NAME_STEPS" \
+  shot transfer-name-144 144 -load="$SAMPLE" "-exportpath=$(winepath -w "$OUT")\\"
+SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE='Makroname' SHOT_STEPS="$NAME_STEPS" \
+  shot transfer-name-de-96 96 -load="$SAMPLE" "-exportpath=$(winepath -w "$OUT")\\"
+kill $COMPANION 2>/dev/null
+wait $COMPANION 2>/dev/null
+# No companion running: the offer to download it.
+SHOT_CLASS='#32770' SHOT_TITLE=Information SHOT_STEPS="ExportAct" shot transfer-none-96 96 -load="$SAMPLE"
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

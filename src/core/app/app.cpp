@@ -26,8 +26,10 @@ void App::ApplyCommandLine(const CommandLine& cl, const FileExistsFn& fileExists
 bool App::OnCopyData(uint32_t code, const void* data, uint32_t byteCount, uintptr_t wParam) {
   auto rc = DecodeInstanceCommand(code, data, byteCount, wParam);
   if (!rc) return false;
-  CmdExtraData = rc->switches;
-  ForceRepeatCount = rc->repeatCount;
+  if (!(code == kCmdExportPath && fPathQueryPending)) {
+    CmdExtraData = rc->switches;
+    ForceRepeatCount = rc->repeatCount;
+  }
   PostPonedData = rc->text;
   if (code == kCmdExportPath) {
     ExportPath = PostPonedData;

@@ -25,6 +25,9 @@ class App {
   uint16_t ForceRepeatCount = 0;
   std::u16string PostPonedData;
   std::u16string ExportPath;
+  // A transfer is waiting for the companion's answer to its folder question: the code-4 record
+  // that answers it sets ExportPath and leaves the switch set and repeat count alone.
+  bool fPathQueryPending = false;
   bool fDoHidden = false;
   bool doPortable = false;
   std::u16string CommandLineFile;  // the document named on the command line, if any

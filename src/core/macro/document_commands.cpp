@@ -378,11 +378,12 @@ bool DocumentCommands::WriteDocument(const std::u16string& fileName, bool asCopy
               u"\".\n\nThe macro was not saved.");
     return false;
   }
+  // A copy (a transfer) leaves the document as it was: its changes are still unsaved.
   if (!asCopy) {
     UpdateRecentFiles(doc.CurrentFileName(), fileName);
     doc.SetCurrentFileName(fileName);
+    doc.SetModified(false);
   }
-  doc.SetModified(false);
   return true;
 }
 

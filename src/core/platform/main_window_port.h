@@ -15,6 +15,7 @@ inline constexpr uint32_t kIconQuestion = 0x20;
 inline constexpr uint32_t kIconWarning = 0x30;
 inline constexpr uint32_t kIconInformation = 0x40;
 inline constexpr uint32_t kSystemModal = 0x1000;
+inline constexpr uint32_t kTaskModal = 0x2000;
 inline constexpr uint32_t kSetForeground = 0x10000;
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;

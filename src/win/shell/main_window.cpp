@@ -19,6 +19,9 @@
 #include "editor/editing_commands.h"
 #include "editor/editor_ports.h"
 #include "shell/check_box_dlg.h"
+#include "transfer/transfer.h"
+#include "win/transfer/companion_port.h"
+#include "update/update_controller.h"
 
 namespace tv {
 
@@ -58,6 +61,8 @@ std::wstring ShortcutText(const Shortcut& s) {
 
 TtvMain::TtvMain() : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {
   CreateDocumentCommands();
+  CreateTransfer();
+  CreateUpdates();
   CreatePlayer();
 }
 
@@ -265,6 +270,13 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                  : FALSE;
     }
     case WM_FORWARDCMD: app_.OnForwardCmd(static_cast<uint32_t>(wParam)); return 0;
+    case WM_UPDATEERROR:
+    case WM_UPDATEDONE:
+    case WM_UPDATEINSTALL:
+    case WM_UPDATEPROGRESS:
+    case WM_UPDATESTART:
+    case WM_UPDATELOADED:
+    case WM_NOUPDATE: HandleUpdateMessage(msg, wParam, lParam); return 0;
     case WM_PATHQUERY: AnswerPathQuery(reinterpret_cast<HWND>(wParam)); return 0;
     case WM_HOOKBUTTON:
     case WM_HOOKMOVE:

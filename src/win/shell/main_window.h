@@ -30,6 +30,12 @@ class MacroEditor;
 class CheckBoxDlgPort;
 class FindRepDialogPort;
 class RecordingBinding;
+class Transfer;
+class WinCompanionPort;
+class UpdateController;
+class UpdatePort;
+struct UpdateCheckRequest;
+struct UpdateThreadTexts;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -97,6 +103,18 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // Opens a web address (the online manual); the shell's browser unless a test listens.
   std::function<void(const std::u16string& url)> onOpenUrl;
 
+  // The transfer to companion programs (main_window_transfer.cpp).
+  Transfer& GetTransfer() { return *transfer_; }
+  // A message box, or a tray balloon while the window lives in the tray and balloon hints are
+  // on; nothing with -silent.
+  void Notify(const std::u16string& text, const std::u16string& caption, uint32_t flags);
+  // Setting ShowBubbleHints of section UI.
+  bool fdoBubbleHints = true;
+  // The update check (main_window_update.cpp).
+  UpdateController& Updates() { return *updates_; }
+  // Starts the check's thread; a test may run the check another way.
+  std::function<void(const UpdateCheckRequest&, const UpdateThreadTexts&)> startUpdateThread;
+
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
   // MainWindowPort
@@ -142,6 +160,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void CreateRecording();
   // Help by keyword opens the online manual (main_window_help.cpp).
   void CreateHelp();
+  void CreateTransfer();
+  void CreateUpdates();
+  bool HandleUpdateMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
   App app_;
   const TextSource* texts_;
@@ -165,6 +186,12 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<CheckBoxDlgPort> checkBoxDlg_;
   std::unique_ptr<FindRepDialogPort> findRepDlg_;
   std::unique_ptr<MacroEditor> editor_;
+  std::unique_ptr<WinCompanionPort> companion_;
+  std::unique_ptr<Transfer> transfer_;
+  bool closing_ = false;  // the window is closing (FormCloseQuery ran)
+  bool ending_ = false;   // ends without questions: a transfer with -exportexit succeeded
+  std::unique_ptr<UpdatePort> updatePort_;
+  std::unique_ptr<UpdateController> updates_;
   // What the macro's duration in the status bar was worked out from.
   struct DurationKey {
     uint64_t revision = 0;

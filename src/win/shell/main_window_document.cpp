@@ -1,6 +1,8 @@
 // TtvMain: the macro document's file commands with the system's dialogs and files.
 #include "win/shell/main_window.h"
 
+#include "transfer/transfer.h"
+
 namespace tv {
 
 void TtvMain::CreateDocumentCommands() {
@@ -16,10 +18,14 @@ void TtvMain::CreateDocumentCommands() {
 }
 
 bool TtvMain::CloseQuery() {
+  if (ending_) return true;
+  closing_ = true;
   if (app_.IsRecording() && app_.ops.stopRecording) app_.ops.stopRecording();
   if (app_.IsPlaying() && app_.ops.stopPlaying) app_.ops.stopPlaying();
+  transfer_->CloseQuestion();
   if (app_.CmdExtraData & kSwExit) return true;
-  return documents_->SaveQuestion();
+  closing_ = documents_->SaveQuestion();
+  return closing_;
 }
 
 }  // namespace tv

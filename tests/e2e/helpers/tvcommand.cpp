@@ -29,7 +29,9 @@ struct Named {
 const Named kCommands[] = {
     {L"DelAct", tv::CmdId::DelAct},           {L"FindRepAct", tv::CmdId::FindRepAct},
     {L"OptimizeAct", tv::CmdId::OptimizeAct}, {L"EditSelectAllAct", tv::CmdId::EditSelectAllAct},
-    {L"SaveAct", tv::CmdId::SaveAct},
+    {L"SaveAct", tv::CmdId::SaveAct},         {L"EditCopyAct", tv::CmdId::EditCopyAct},
+    {L"NewAct", tv::CmdId::NewAct},           {L"EditPasteAct", tv::CmdId::EditPasteAct},
+    {L"ExportAct", tv::CmdId::ExportAct},
 };
 
 HWND TreeList(HWND main) {

@@ -1,0 +1,78 @@
+#pragma once
+// The update check on the main window: the automatic check at start, the user's check
+// (UpdateAct), the reactions to the thread's messages and the hand-over to the installer
+// helper. Everything here runs on the user-interface thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/app.h"
+#include "platform/text_source.h"
+#include "update/update_check.h"
+#include "update/update_rules.h"
+
+namespace tv {
+
+// What the main window's side needs from the platform.
+class UpdatePort {
+ public:
+  virtual ~UpdatePort() = default;
+  virtual TDateTime Now() = 0;
+  // Starts TUpdateThread with the request; it reports through messages to the main window.
+  virtual void StartThread(const UpdateCheckRequest& request) = 0;
+  virtual bool FileExists(const std::u16string& file) = 0;
+  virtual void RemoveFile(const std::u16string& file) = 0;
+  // Starts "tvinst.exe" of the program's folder with the text as its parameters; false when
+  // it could not be started.
+  virtual bool StartInstaller(const std::u16string& parameters) = 0;
+  virtual void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) = 0;
+  // The value "EnableBalloonTips" under Explorer\Advanced: on unless it exists and is not 1.
+  virtual bool BalloonTipsOn() = 0;
+};
+
+class UpdateController {
+ public:
+  struct Environment {
+    std::function<int()> languageNumber;         // the current language's number
+    std::function<bool()> bubbleHints;           // setting ShowBubbleHints of section UI
+    std::function<bool()> portable;              // a portable mode
+    std::function<std::u16string()> tempFolder;  // with its trailing backslash
+  };
+
+  UpdateController(App& app, UpdatePort& port, const TextSource& texts, Environment env);
+  ~UpdateController();
+  UpdateController(const UpdateController&) = delete;
+  UpdateController& operator=(const UpdateController&) = delete;
+
+  UpdateOptions Options;
+
+  // The due rule at start (DelayTimer's last branch).
+  void CheckUpdateDue();
+  // Starts a check: silent for the automatic one.
+  void StartCheck(bool silent);
+  void UpdateActExecute();
+
+  // The thread's messages; `wParam`/`lParam` as sent.
+  void OnUpdateError(uintptr_t wParam, intptr_t lParam);
+  void OnUpdateDone(uintptr_t wParam, intptr_t lParam);
+  void OnUpdateStart();
+  void OnUpdateLoaded();
+  void OnNoUpdate();
+  void OnUpdateInstall();
+
+  bool UserCheckRunning() const { return userCheckRunning_; }
+  std::u16string SetupFile() const;
+
+ private:
+  App& app_;
+  UpdatePort& port_;
+  const TextSource& texts_;
+  Environment env_;
+  bool userCheckRunning_ = false;
+  // A check of this program reported a verified download: only then is the helper started.
+  bool setupLoaded_ = false;
+  int checksRunning_ = 0;
+};
+
+}  // namespace tv

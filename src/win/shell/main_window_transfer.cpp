@@ -1,0 +1,47 @@
+// TtvMain: the transfer to companion programs, with the name dialog, and the notification rule.
+#include <windows.h>
+
+#include "playback/player_ports.h"
+#include "shell/notify.h"
+#include "transfer/transfer.h"
+#include "win/dialogs/input_dlg.h"
+#include "win/shell/main_window.h"
+#include "win/transfer/companion_port.h"
+
+namespace tv {
+
+void TtvMain::CreateTransfer() {
+  CompanionWindowHooks hooks;
+  hooks.mainWindow = [this] { return hwnd(); };
+  hooks.askName = [this](const std::u16string& caption, const std::u16string& prompt,
+                         const std::u16string& proposed) {
+    return ShowInputDlg(hwnd(), *texts_, caption, prompt, proposed);
+  };
+  hooks.notify = [this](const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+    Notify(text, caption, flags);
+  };
+  hooks.isClosing = [this] { return closing_; };
+  hooks.endProgram = [this] {
+    // The macro has been handed over: the program ends without asking anything more.
+    ending_ = true;
+    CloseMainWindow();
+  };
+  companion_ = std::make_unique<WinCompanionPort>(std::move(hooks));
+  transfer_ = std::make_unique<Transfer>(app_, *documents_, *companion_, *texts_);
+}
+
+void TtvMain::Notify(const std::u16string& text, const std::u16string& caption, uint32_t flags) {
+  const bool visible = IsMainWindowVisible() && !minimizedToTray_;
+  switch (ChooseNotification(app_.IsSilent(), visible, fdoBubbleHints)) {
+    case NotifyVia::Nothing: return;
+    case NotifyVia::MessageBox: ShowMessage(text, caption, flags); return;
+    case NotifyVia::Balloon:
+      if (onBalloon)
+        onBalloon(text, btNone, 2000);
+      else
+        lastBalloon_ = text;
+      return;
+  }
+}
+
+}  // namespace tv

@@ -1,0 +1,102 @@
+// TtvMain: the update check (its thread reports with messages) and the hand-over to tvinst.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <ctime>
+
+#include "app/messages.h"
+#include "playback/player_ports.h"
+#include "update/update_controller.h"
+#include "win/app/file_version.h"
+#include "win/common/wstr.h"
+#include "win/i18n/program_language.h"
+#include "win/shell/main_window.h"
+#include "win/update/update_folders.h"
+#include "win/update/update_thread.h"
+
+namespace tv {
+
+namespace {
+
+// Local time now as days since 30 December 1899.
+TDateTime LocalNow() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  FILETIME ft;
+  if (!SystemTimeToFileTime(&st, &ft)) return 0;
+  ULARGE_INTEGER t;
+  t.LowPart = ft.dwLowDateTime;
+  t.HighPart = ft.dwHighDateTime;
+  // FILETIME counts 100 ns from 1 January 1601; 109205 days lie between the two origins.
+  return static_cast<double>(t.QuadPart) / (864000000000.0) - 109205.0;
+}
+
+class WinUpdatePort final : public UpdatePort {
+ public:
+  explicit WinUpdatePort(TtvMain& main) : main_(main) {}
+
+  TDateTime Now() override { return LocalNow(); }
+  void StartThread(const UpdateCheckRequest& request) override {
+    HWND active = GetActiveWindow();
+    HWND owner = active && IsWindowVisible(active) ? active : nullptr;
+    UpdateThreadTexts texts{main_.Texts().Text(55), main_.Texts().Text(21)};
+    if (main_.startUpdateThread)
+      main_.startUpdateThread(request, texts);
+    else
+      StartUpdateThread(main_.hwnd(), owner, request, std::move(texts));
+  }
+  bool FileExists(const std::u16string& file) override {
+    const DWORD a = GetFileAttributesW(W(file).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+  }
+  void RemoveFile(const std::u16string& file) override { DeleteFileW(W(file).c_str()); }
+  bool StartInstaller(const std::u16string& parameters) override {
+    const std::wstring helper = ExecutableFolder() + L"tvinst.exe";
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
+        main_.hwnd(), L"open", helper.c_str(), W(parameters).c_str(), nullptr, SW_SHOWNORMAL));
+    return result > 32;
+  }
+  void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) override {
+    if (main_.onBalloon) main_.onBalloon(text, btNone, timeoutMs);
+  }
+  bool BalloonTipsOn() override {
+    DWORD value = 1, size = sizeof value, type = 0;
+    const LSTATUS status = RegGetValueW(
+        HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced",
+        L"EnableBalloonTips", RRF_RT_REG_DWORD, &type, &value, &size);
+    return status != ERROR_SUCCESS || value == 1;
+  }
+
+ private:
+  TtvMain& main_;
+};
+
+}  // namespace
+
+void TtvMain::CreateUpdates() {
+  updatePort_ = std::make_unique<WinUpdatePort>(*this);
+  UpdateController::Environment env;
+  env.languageNumber = [] {
+    TFTLanguage& language = FTLanguage();
+    return language.HasLanguage() ? language.CurLanguageID() : 9;
+  };
+  env.bubbleHints = [this] { return fdoBubbleHints; };
+  env.portable = [this] { return app_.doPortable; };
+  env.tempFolder = [this] { return UpdateTempFolder(app_.doPortable); };
+  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, *texts_, std::move(env));
+}
+
+bool TtvMain::HandleUpdateMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_UPDATEERROR: updates_->OnUpdateError(wParam, lParam); return true;
+    case WM_UPDATEDONE: updates_->OnUpdateDone(wParam, lParam); return true;
+    case WM_UPDATEINSTALL: updates_->OnUpdateInstall(); return true;
+    case WM_UPDATEPROGRESS: return true;
+    case WM_UPDATESTART: updates_->OnUpdateStart(); return true;
+    case WM_UPDATELOADED: updates_->OnUpdateLoaded(); return true;
+    case WM_NOUPDATE: updates_->OnNoUpdate(); return true;
+    default: return false;
+  }
+}
+
+}  // namespace tv

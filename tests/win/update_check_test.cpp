@@ -1,0 +1,278 @@
+// The update check with the real WinHTTP, MSXML and SHA-256 against a server on this computer's
+// loopback address (tvhttpd.exe): the answer, the download with a redirect, a malformed answer,
+// a server error, a download cut short and a setup whose hash does not match. Then the whole
+// road in the main window: the user's check, the download, tvinst and the setup it starts.
+#include <gtest/gtest.h>
+#include <objbase.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "app/messages.h"
+#include "app/version.h"
+#include "e2e_support.h"
+#include "test_window.h"
+#include "update/update_controller.h"
+#include "util/text.h"
+#include "win/common/wstr.h"
+#include "win/shell/main_window.h"
+#include "win/update/answer_xml.h"
+#include "win/update/update_thread.h"
+
+namespace tv {
+namespace {
+
+using tve2e::BinPath;
+using tve2e::LoggingHelper;
+using tve2e::TempFolder;
+
+std::string ReadBytes(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// TEMP pointed at a folder of the test while it lives (the download goes below it).
+class TempVariable {
+ public:
+  explicit TempVariable(const std::wstring& folder) {
+    wchar_t old[32768] = {};
+    had_ = GetEnvironmentVariableW(L"TEMP", old, 32768) > 0;
+    old_ = old;
+    SetEnvironmentVariableW(L"TEMP", folder.c_str());
+  }
+  ~TempVariable() { SetEnvironmentVariableW(L"TEMP", had_ ? old_.c_str() : nullptr); }
+
+ private:
+  bool had_ = false;
+  std::wstring old_;
+};
+
+class UpdateServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setup = BinPath(L"tvsetup.exe");
+    auto hash = FileSha256(U(setup));
+    ASSERT_TRUE(hash);
+    setupHash = Sha256Hex(*hash);
+    downloadFolder = folder.File(L"TavolixTemp\\");
+  }
+  void TearDown() override { server.End(); }
+
+  // An answer offering 9.0.0 with the file at `filePath` of this server.
+  std::string Answer(const std::string& version, const std::string& filePath,
+                     const std::string& hash, const std::string& interval = "3") {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tavolixupdate><interval>" + interval +
+           "</interval><client><versions><majorupdate>" + version +
+           "</majorupdate></versions><installationtype><standard><files><majorupdate sha256=\"" +
+           hash + "\">http://127.0.0.1:" + std::to_string(port) + filePath +
+           "</majorupdate></files></standard></installationtype></client></tavolixupdate>";
+  }
+  // Starts the server; routes may name files of the folder as {answer}, {setup}.
+  void Serve(std::vector<std::wstring> routes) {
+    for (auto& r : routes) {
+      for (auto [key, value] :
+           {std::pair<std::wstring, std::wstring>{L"{answer}", folder.File(L"answer.xml")},
+            {L"{setup}", setup}}) {
+        auto pos = r.find(key);
+        if (pos != std::wstring::npos) r.replace(pos, key.size(), value);
+      }
+    }
+    ASSERT_TRUE(server.Start(L"tvhttpd.exe", folder, routes));
+    port = static_cast<int>(server.Log().Read("ready").front().Int("port"));
+  }
+  void WriteAnswer(const std::string& text) { ASSERT_TRUE(folder.Write(L"answer.xml", text)); }
+
+  UpdateCheckRequest Request() {
+    UpdateCheckRequest r;
+    r.fReq = u"http://127.0.0.1:" + ToU16(std::to_string(port)) +
+             u"/update.php?version=1.0.55&langid=09&priority=0";
+    r.Ver = VersionNumberFromText("1.0.55");
+    r.tempFolder = U(downloadFolder);
+    return r;
+  }
+
+  struct Received {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+  };
+  // Runs one check against the server with a window that records the messages.
+  UpdateCheckResult Check(const UpdateCheckRequest& request, bool answerYes = true) {
+    received.clear();
+    tve2e::OwnWindow window(false, [this](UINT msg, WPARAM w, LPARAM l) {
+      if (msg >= WM_UPDATEERROR && msg <= WM_NOUPDATE) received.push_back({msg, w, l});
+    });
+    auto result =
+        RunUpdateCheckOnThisThread(window.Hwnd(), nullptr, request, {u"Update to %s?", u"Question"},
+                                   [&](const std::u16string& q) {
+                                     questions.push_back(q);
+                                     return answerYes;
+                                   });
+    tve2e::PumpMessages();
+    return result;
+  }
+  std::vector<UINT> Messages(bool withProgress = false) const {
+    std::vector<UINT> out;
+    for (auto& r : received)
+      if (withProgress || r.msg != WM_UPDATEPROGRESS) out.push_back(r.msg);
+    return out;
+  }
+  const Received* Find(UINT msg) const {
+    for (auto& r : received)
+      if (r.msg == msg) return &r;
+    return nullptr;
+  }
+
+  TempFolder folder;
+  LoggingHelper server;
+  int port = 0;
+  std::wstring setup, downloadFolder;
+  std::string setupHash;
+  std::vector<Received> received;
+  std::vector<std::u16string> questions;
+};
+
+TEST_F(UpdateServerTest, ANewerVersionIsDownloadedThroughARedirectAndVerified) {
+  Serve({L"/update.php=file:{answer}", L"/moved=redirect:/setup.exe", L"/setup.exe=file:{setup}"});
+  WriteAnswer(Answer("9.0.0", "/moved", setupHash));
+  auto result = Check(Request());
+  EXPECT_TRUE(result.success);
+  EXPECT_TRUE(result.downloaded);
+  EXPECT_EQ(questions, std::vector<std::u16string>{u"Update to 9.0.0?"});
+  EXPECT_EQ(Messages(),
+            (std::vector<UINT>{WM_UPDATESTART, WM_UPDATELOADED, WM_UPDATEDONE, WM_UPDATEINSTALL}));
+  ASSERT_NE(Find(WM_UPDATEDONE), nullptr);
+  EXPECT_EQ(Find(WM_UPDATEDONE)->wParam, 1u);
+  EXPECT_EQ(Find(WM_UPDATEDONE)->lParam, 3);
+  ASSERT_NE(Find(WM_UPDATEPROGRESS), nullptr);
+  EXPECT_EQ(ReadBytes(downloadFolder + L"TavolixSetup.exe"), ReadBytes(setup));
+
+  auto requests = server.Log().Read("request");
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].Str("path"), "/update.php");
+  EXPECT_EQ(requests[0].Str("query"), "version=1.0.55&langid=09&priority=0");
+  EXPECT_EQ(requests[0].Str("text"), "Tavolix/" + ProgramVersionText());
+  EXPECT_EQ(requests[1].Str("path"), "/moved");
+  EXPECT_EQ(requests[2].Str("path"), "/setup.exe");
+}
+
+TEST_F(UpdateServerTest, AnswersThatAreNoDocumentFailQuietly) {
+  Serve({L"/update.php=file:{answer}"});
+  for (std::string bad :
+       {std::string("<tavolixupdate><client>"), std::string("not xml at all \x01\xff"),
+        std::string("<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY e SYSTEM "
+                    "\"file:///c:/windows/win.ini\">]>"
+                    "<x><webpage>&e;</webpage></x>")}) {
+    SCOPED_TRACE(bad.substr(0, 40));
+    WriteAnswer(bad);
+    auto result = Check(Request());
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(Messages(), std::vector<UINT>{WM_UPDATEDONE});
+    EXPECT_EQ(Find(WM_UPDATEDONE)->wParam, 0u);
+  }
+  // An answer far larger than any of ours is not taken.
+  WriteAnswer(std::string(300 * 1024, '<'));
+  EXPECT_FALSE(Check(Request()).success);
+  EXPECT_EQ(Messages(), (std::vector<UINT>{WM_UPDATEERROR, WM_UPDATEDONE}));
+  // Deeply nested elements are refused too.
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  std::string deep;
+  for (int i = 0; i < 40; ++i) deep += "<a>";
+  for (int i = 0; i < 40; ++i) deep += "</a>";
+  EXPECT_FALSE(ParseAnswerXml(deep));
+  EXPECT_TRUE(ParseAnswerXml("<a><b x=\"1\">t</b></a>"));
+  if (SUCCEEDED(com)) CoUninitialize();
+}
+
+TEST_F(UpdateServerTest, NothingNewer) {
+  Serve({L"/update.php=file:{answer}"});
+  WriteAnswer(Answer("1.0.55", "/setup.exe", setupHash, "99"));
+  auto result = Check(Request());
+  EXPECT_TRUE(result.success);
+  EXPECT_TRUE(questions.empty());
+  EXPECT_EQ(Messages(), (std::vector<UINT>{WM_UPDATEDONE, WM_NOUPDATE}));
+  EXPECT_EQ(Find(WM_UPDATEDONE)->lParam, 99);
+}
+
+TEST_F(UpdateServerTest, FailuresOfTheServerAndTheDownload) {
+  Serve({L"/update.php=file:{answer}", L"/error.php=status:500", L"/setup.exe=file:{setup}",
+         L"/cut.exe=cut:{setup}", L"/missing.exe=status:404"});
+  struct Case {
+    const char* what;
+    std::string filePath, hash;
+    std::u16string requestPath;
+    LPARAM error;
+  } cases[] = {
+      {"server error", "/setup.exe", setupHash, u"/error.php", 0},
+      {"download cut short", "/cut.exe", setupHash, u"/update.php", 1},
+      {"download not found", "/missing.exe", setupHash, u"/update.php", 1},
+      {"hash mismatch", "/setup.exe", std::string(64, 'a'), u"/update.php", 2},
+      {"no hash", "/setup.exe", "", u"/update.php", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteAnswer(Answer("9.0.0", c.filePath, c.hash));
+    auto request = Request();
+    request.fReq.replace(request.fReq.find(u"/update.php"), 11, c.requestPath);
+    auto result = Check(request);
+    EXPECT_FALSE(result.success);
+    EXPECT_FALSE(result.downloaded);
+    ASSERT_NE(Find(WM_UPDATEERROR), nullptr);
+    EXPECT_EQ(Find(WM_UPDATEERROR)->lParam, c.error);
+    EXPECT_EQ(Find(WM_UPDATEDONE)->wParam, 0u);
+    EXPECT_EQ(Find(WM_UPDATEINSTALL), nullptr);
+    EXPECT_EQ(Find(WM_UPDATELOADED), nullptr);
+    EXPECT_FALSE(Exists(downloadFolder + L"TavolixSetup.exe"))
+        << "a setup that cannot be run stays";
+  }
+  // Nobody listening.
+  server.End();
+  auto result = Check(Request());
+  ASSERT_NE(Find(WM_UPDATEERROR), nullptr);
+  EXPECT_EQ(Find(WM_UPDATEERROR)->lParam, 0);
+  EXPECT_FALSE(result.success);
+}
+
+TEST_F(UpdateServerTest, TheMainWindowChecksDownloadsAndHandsOverToTheInstaller) {
+  TempVariable temp(folder.Path());
+  Serve({L"/update.php=file:{answer}", L"/setup.exe=file:{setup}"});
+  WriteAnswer(Answer("9.0.0", "/setup.exe", setupHash, "7"));
+  std::thread worker;
+  {
+    TtvMain window;
+    CommandLine cl;
+    ASSERT_TRUE(window.Create(cl));
+    window.Updates().Options.UpdateServer = u"http://127.0.0.1:" + ToU16(std::to_string(port));
+    window.startUpdateThread = [&](const UpdateCheckRequest& request, const UpdateThreadTexts& t) {
+      HWND hwnd = window.hwnd();
+      worker = std::thread([hwnd, request, t] {
+        RunUpdateCheckOnThisThread(hwnd, nullptr, request, t,
+                                   [](const std::u16string&) { return true; });
+      });
+    };
+    ASSERT_TRUE(window.app().Commands.Execute(CmdId::UpdateAct));
+    EXPECT_FALSE(window.app().Commands[CmdId::UpdateAct].enabled) << "one check at a time";
+    // The setup is verified, tvinst runs it with the installer switches, the window closes.
+    const std::wstring log = downloadFolder + L"TavolixSetup.exe.log";
+    tve2e::EventLogFile setupLog(log);
+    auto started = setupLog.WaitFor("started");
+    ASSERT_TRUE(started) << "the setup was not started";
+    EXPECT_EQ(started->Str("text"), "/QLTUPDATE /NORESTART /VERYSILENT /SP- /NOICONS");
+    EXPECT_TRUE(testing::PumpUntil([&] { return !IsWindow(window.hwnd()); }));
+    EXPECT_TRUE(window.Updates().Options.NextUpdate.has_value());
+    EXPECT_FALSE(window.Updates().Options.LastUpdateFailed);
+  }
+  worker.join();
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+}  // namespace
+}  // namespace tv
