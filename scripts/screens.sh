@@ -84,4 +84,23 @@ kill $COMPANION 2>/dev/null
 wait $COMPANION 2>/dev/null
 # No companion running: the offer to download it.
 SHOT_CLASS='#32770' SHOT_TITLE=Information SHOT_STEPS="ExportAct" shot transfer-none-96 96 -load="$SAMPLE"
+# The action dialogs, opened by their Insert commands (the window dialog by editing the demo's
+# first row), at both resolutions, and in German.
+DEMO_W="$(winepath -w "$DEMO")"
+DIALOG_SHOTS=("click|InsertClickAct|Insert mouse button action|Maustastenaktion einfügen"
+  "move|InsertMoveAct|Insert mouse move action|Mausbewegung einfügen"
+  "wheel|InsertWheelAct|Insert mouse wheel action|Mausradaktion einfügen"
+  "sleep|InsertSleepAct|Insert sleep action|Wartezeit einfügen"
+  "chars|InsertCharsAct|Insert characters|Zeichen einfügen"
+  "pixel|InsertPixelAct|Insert pixel action|Pixelaktion einfügen"
+  "window|key:0x24 EditDlgAct|Edit action|Aktion bearbeiten")
+for spec in "${DIALOG_SHOTS[@]}"; do
+  IFS='|' read -r name steps title titleDe <<<"$spec"
+  for dpi in 96 144; do
+    SHOT_CLASS='#32770' SHOT_TITLE="$title" SHOT_STEPS="$steps" shot "dialog-$name-$dpi" "$dpi" \
+      -hidden "-load=$DEMO_W"
+  done
+  SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE="$titleDe" SHOT_STEPS="$steps" \
+    shot "dialog-$name-de-96" 96 -hidden "-load=$DEMO_W"
+done
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

@@ -36,6 +36,7 @@ class UpdateController;
 class UpdatePort;
 struct UpdateCheckRequest;
 struct UpdateThreadTexts;
+class WinActionDialogs;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -185,6 +186,11 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<ActionRows> treeRows_;
   std::unique_ptr<CheckBoxDlgPort> checkBoxDlg_;
   std::unique_ptr<FindRepDialogPort> findRepDlg_;
+  // The action dialogs (main_window_editing.cpp); outlive the editor that calls them.
+  struct ActionDialogsDeleter {
+    void operator()(WinActionDialogs* dialogs) const;
+  };
+  std::unique_ptr<WinActionDialogs, ActionDialogsDeleter> actionDialogs_;
   std::unique_ptr<MacroEditor> editor_;
   std::unique_ptr<WinCompanionPort> companion_;
   std::unique_ptr<Transfer> transfer_;

@@ -1,10 +1,11 @@
 // TtvMain: the editing commands over the macro tree, with the check-box message box, the
-// find-and-replace dialog and drag and drop of rows.
+// find-and-replace dialog, the action dialogs and drag and drop of rows.
 #include <windows.h>
 
 #include "editor/editing_commands.h"
 #include "editor/macro_tree_model.h"
 #include "playback/player.h"
+#include "win/dialogs/action_dialog_runner.h"
 #include "win/dialogs/check_box_dlg.h"
 #include "win/dialogs/find_rep_dlg.h"
 #include "win/editor/macro_tree.h"
@@ -28,12 +29,25 @@ class FindRepPort final : public FindRepDialogPort {
 
 }  // namespace
 
+void TtvMain::ActionDialogsDeleter::operator()(WinActionDialogs* dialogs) const { delete dialogs; }
+
 void TtvMain::CreateEditor() {
   editor_ = std::make_unique<MacroEditor>(app_, *treeModel_, *texts_);
   checkBoxDlg_ = std::make_unique<WinCheckBoxDlgPort>([this] { return hwnd(); }, *texts_);
   findRepDlg_ = std::make_unique<FindRepPort>(hwnd(), *texts_);
   editor_->SetCheckBoxDlg(checkBoxDlg_.get());
   editor_->SetFindRepDialog(findRepDlg_.get());
+  MacroDlgContext context;
+  context.texts = texts_;
+  context.hook = hookLibrary_;
+  context.mainWindow = hwnd();
+  actionDialogs_.reset(new WinActionDialogs(context, [this] { return hwnd(); }));
+  // A capturing dialog takes the hook library's one target: give it back to this window when
+  // it had it (a paused playback that watches the user's input).
+  actionDialogs_->afterDialog = [this] {
+    if (HookIsOn()) hookLibrary_->SetHook(hwnd());
+  };
+  editor_->SetDialogLauncher(&actionDialogs_->Launcher());
   // Editing is allowed while a playback is paused.
   editor_->hooks.isPaused = [this] { return GetPlayer().Paused(); };
   tree_->onDrop = [this](std::optional<size_t> row, DropMode mode, bool copy) {

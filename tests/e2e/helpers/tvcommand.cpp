@@ -3,7 +3,8 @@
 //   tvcommand.exe [--wait SECONDS] STEP...
 // Steps, in order:
 //   NAME        a command of the main window by its name (DelAct, FindRepAct, OptimizeAct,
-//               EditSelectAllAct, SaveAct): WM_COMMAND to the main window
+//               EditSelectAllAct, SaveAct, Insert...Act, EditDlgAct, EditSelDlgAct):
+//               WM_COMMAND to the main window
 //   key:VK      a key (hex or decimal virtual-key code) pressed in the macro tree's list
 //   sleep:MS    pause
 // Waits for the main window (class TtvMain) first. Exit code 0 when every step was sent, 1 when
@@ -27,11 +28,24 @@ struct Named {
   tv::CmdId id;
 };
 const Named kCommands[] = {
-    {L"DelAct", tv::CmdId::DelAct},           {L"FindRepAct", tv::CmdId::FindRepAct},
-    {L"OptimizeAct", tv::CmdId::OptimizeAct}, {L"EditSelectAllAct", tv::CmdId::EditSelectAllAct},
-    {L"SaveAct", tv::CmdId::SaveAct},         {L"EditCopyAct", tv::CmdId::EditCopyAct},
-    {L"NewAct", tv::CmdId::NewAct},           {L"EditPasteAct", tv::CmdId::EditPasteAct},
+    {L"DelAct", tv::CmdId::DelAct},
+    {L"FindRepAct", tv::CmdId::FindRepAct},
+    {L"OptimizeAct", tv::CmdId::OptimizeAct},
+    {L"EditSelectAllAct", tv::CmdId::EditSelectAllAct},
+    {L"SaveAct", tv::CmdId::SaveAct},
+    {L"EditCopyAct", tv::CmdId::EditCopyAct},
+    {L"NewAct", tv::CmdId::NewAct},
+    {L"EditPasteAct", tv::CmdId::EditPasteAct},
     {L"ExportAct", tv::CmdId::ExportAct},
+    {L"InsertClickAct", tv::CmdId::InsertClickAct},
+    {L"InsertWheelAct", tv::CmdId::InsertWheelAct},
+    {L"InsertMoveAct", tv::CmdId::InsertMoveAct},
+    {L"InsertKeyAct", tv::CmdId::InsertKeyAct},
+    {L"InsertCharsAct", tv::CmdId::InsertCharsAct},
+    {L"InsertSleepAct", tv::CmdId::InsertSleepAct},
+    {L"InsertPixelAct", tv::CmdId::InsertPixelAct},
+    {L"EditDlgAct", tv::CmdId::EditDlgAct},
+    {L"EditSelDlgAct", tv::CmdId::EditSelDlgAct},
 };
 
 HWND TreeList(HWND main) {

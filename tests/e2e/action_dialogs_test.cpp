@@ -1,0 +1,282 @@
+// The action dialogs in the real program: actions inserted and edited through their dialogs,
+// clicks and a pixel taken from the screen while a dialog captures, the result saved and read
+// back with `tvx dump`.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "app/commands.h"
+#include "app/messages.h"
+#include "app/version.h"
+#include "e2e_support.h"
+#include "macro/byte_stream.h"
+#include "macro/macro_file.h"
+
+namespace tve2e {
+namespace {
+
+constexpr UINT kCommandIdBase = 1000;  // TtvMain's first command id
+// The dialogs' control ids (win/dialogs/macro_dlg.h).
+constexpr int kIdBtnCombo = 110, kIdActCombo = 111, kIdX = 120, kIdY = 121, kIdValue = 129,
+              kIdTimeout = 130, kIdTitle = 140, kIdClass = 141, kIdColorEdit = 143,
+              kIdContinue = 151, kIdStop = 153;
+// Where the main window goes, and a spot on the screen well away from it and its dialogs.
+constexpr RECT kMainRect{0, 0, 560, 420};
+constexpr POINT kAway{1000, 600};
+
+using Actions = std::vector<std::unique_ptr<tv::TMacroAction>>;
+
+std::string MacroBytes(const Actions& list) {
+  tv::MacroFileHeader h;
+  h.writerVersion = tv::ProgramVersionNumber();
+  h.desktop.monitorCount = GetSystemMetrics(SM_CMONITORS);
+  h.desktop.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  h.desktop.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  h.desktop.right = h.desktop.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  h.desktop.bottom = h.desktop.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  h.speed = 100;
+  h.showMouseMoves = h.showMouseClicks = h.showSleeps = h.showFocus = 1;
+  tv::BufferOutputFile out;
+  tv::WriteMacroFile(out, h, list);
+  return std::string(out.bytes.begin(), out.bytes.end());
+}
+
+std::string ReadFile(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// `tvx dump FILE`: its action lines without the leading "#n ", or nothing when it failed.
+std::vector<std::string> TvxDump(const TempFolder& folder, const std::wstring& file) {
+  const std::wstring outPath = folder.File(L"dump.txt");
+  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
+  HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return {};
+  STARTUPINFOW si{};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdOutput = out;
+  si.hStdError = out;
+  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  PROCESS_INFORMATION pi{};
+  std::wstring cmd = QuoteArgument(BinPath(L"tvx.exe")) + L" dump " + QuoteArgument(file);
+  BOOL started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                nullptr, nullptr, &si, &pi);
+  CloseHandle(out);
+  if (!started) return {};
+  WaitForSingleObject(pi.hProcess, kDeadlineMs);
+  CloseHandle(pi.hProcess);
+  CloseHandle(pi.hThread);
+  std::vector<std::string> lines;
+  std::istringstream text(ReadFile(outPath));
+  for (std::string line; std::getline(text, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("#", 0) == 0) lines.push_back(line.substr(line.find(' ') + 1));
+  }
+  return lines;
+}
+
+std::wstring ChildText(HWND dialog, int id) {
+  wchar_t buf[512] = {};
+  GetDlgItemTextW(dialog, id, buf, 512);
+  return buf;
+}
+
+// A number box's text (the text box inside the spin edit).
+std::wstring NumberText(HWND dialog, int id) {
+  HWND edit = FindWindowExW(GetDlgItem(dialog, id), nullptr, L"Edit", nullptr);
+  wchar_t buf[64] = {};
+  SendMessageW(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buf));  // another process's box
+  return buf;
+}
+
+void SetNumberText(HWND dialog, int id, const std::wstring& text) {
+  HWND edit = FindWindowExW(GetDlgItem(dialog, id), nullptr, L"Edit", nullptr);
+  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+LRESULT ComboIndex(HWND dialog, int id) {
+  return SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0);
+}
+
+bool Driver(const std::vector<std::wstring>& script) {
+  return RunHelper(L"tvdriver.exe", script) == std::optional<DWORD>(0);
+}
+
+std::wstring Num(long v) { return std::to_wstring(v); }
+
+class ActionDialogScenario : public ::testing::Test {
+ protected:
+  void Open(const Actions& list) {
+    ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+    ASSERT_TRUE(folder.Write(L"macro.tvx", MacroBytes(list)));
+    ASSERT_TRUE(app.Start({L"-load=" + folder.File(L"macro.tvx")}));
+    main = app.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    // Out of the way of the spot where the tests click.
+    SetWindowPos(main, nullptr, kMainRect.left, kMainRect.top, kMainRect.right - kMainRect.left,
+                 kMainRect.bottom - kMainRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    host = FindWindowExW(main, nullptr, L"TvMacroTree", nullptr);
+    ASSERT_NE(host, nullptr);
+  }
+  void TearDown() override {
+    app.Close();
+    app.WaitExit();
+  }
+  void Command(tv::CmdId id) {
+    PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(id), 0);
+  }
+  void Key(UINT vk) {
+    HWND list = FindWindowExW(host, nullptr, L"SysListView32", nullptr);
+    PostMessageW(list, WM_KEYDOWN, vk, 1);
+    PostMessageW(list, WM_KEYUP, vk, 0xC0000001);
+  }
+  HWND WaitForDialog(const std::wstring& title) {
+    HWND found = nullptr;
+    WaitUntil([&] {
+      for (HWND w : app.Windows(L"#32770", true)) {
+        wchar_t buf[256] = {};
+        GetWindowTextW(w, buf, 256);
+        if (title == buf) found = w;
+      }
+      return found != nullptr;
+    });
+    return found;
+  }
+  bool Accept(HWND dialog) {
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    return WaitUntil([&] { return !IsWindow(dialog); });
+  }
+  std::vector<std::string> SaveAndDump() {
+    const std::wstring path = folder.File(L"macro.tvx");
+    const std::string before = ReadFile(path);
+    Command(tv::CmdId::SaveAct);
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(path) != before && app.Caption().back() != L'*'; }))
+        << "not saved";
+    return TvxDump(folder, path);
+  }
+  // Clicks at the spot until the capturing dialog shows that it took the click (capture starts
+  // once the dialog saw the pointer leave it).
+  bool ClickUntil(POINT at, const std::function<bool()>& taken) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      if (!Driver({L"move", Num(at.x), Num(at.y), L"click", L"left"})) return false;
+      if (WaitUntil(taken, 3000)) return true;
+    }
+    return false;
+  }
+
+  TempFolder folder;
+  Tavolix app;
+  HWND main = nullptr;
+  HWND host = nullptr;
+};
+
+TEST_F(ActionDialogScenario, SleepAndClickInsertedAndTheClickEditedThroughTheirDialogs) {
+  Actions list;
+  list.push_back(std::make_unique<tv::TMacroAction>(tv::atSleep));
+  list.back()->fParam1 = list.back()->fDelay = 300;
+  Open(list);
+  Key(VK_HOME);
+
+  Command(tv::CmdId::InsertSleepAct);
+  HWND sleep = WaitForDialog(L"Insert sleep action");
+  ASSERT_NE(sleep, nullptr) << "no sleep dialog";
+  EXPECT_EQ(NumberText(sleep, kIdValue), L"200");
+  SetNumberText(sleep, kIdValue, L"1500");
+  ASSERT_TRUE(Accept(sleep));
+
+  // The click dialog takes a click anywhere on the screen while the pointer is outside it.
+  Command(tv::CmdId::InsertClickAct);
+  HWND click = WaitForDialog(L"Insert mouse button action");
+  ASSERT_NE(click, nullptr) << "no click dialog";
+  SendDlgItemMessageW(click, kIdBtnCombo, CB_SETCURSEL, 1, 0);  // Right, until a click comes
+  ASSERT_TRUE(ClickUntil(kAway, [&] { return ComboIndex(click, kIdBtnCombo) == 0; }))
+      << "the click was not taken up";
+  EXPECT_EQ(NumberText(click, kIdX), Num(kAway.x));
+  EXPECT_EQ(NumberText(click, kIdY), Num(kAway.y));
+  EXPECT_EQ(ComboIndex(click, kIdActCombo), 0);  // Click
+  // Two quick clicks on another spot make a double click.
+  const POINT twice{kAway.x + 10, kAway.y + 5};
+  ASSERT_TRUE(Driver({L"move", Num(twice.x), Num(twice.y), L"click", L"left", L"click", L"left"}));
+  ASSERT_TRUE(WaitUntil([&] { return ComboIndex(click, kIdActCombo) == 1; })) << "no double click";
+  EXPECT_EQ(NumberText(click, kIdX), Num(twice.x));
+  ASSERT_TRUE(Accept(click));
+
+  // Edit the click (the focused row) into a button press.
+  Command(tv::CmdId::EditDlgAct);
+  HWND edit = WaitForDialog(L"Edit action");
+  ASSERT_NE(edit, nullptr) << "no edit dialog";
+  EXPECT_EQ(ComboIndex(edit, kIdActCombo), 1);
+  SendDlgItemMessageW(edit, kIdActCombo, CB_SETCURSEL, 2, 0);  // Down
+  ASSERT_TRUE(Accept(edit));
+
+  const std::vector<std::string> dump = SaveAndDump();
+  std::string all;
+  for (const auto& line : dump) all += line + "\n";
+  ASSERT_EQ(dump.size(), 3u) << all;
+  EXPECT_EQ(dump[0].substr(0, 25), "sleep delay=300 p1=300 p2");
+  EXPECT_EQ(dump[1].substr(0, 27), "sleep delay=1500 p1=1500 p2");
+  EXPECT_EQ(dump[2].substr(0, dump[2].find(" p5")),
+            "mouseButton delay=50 p1=1 p2=1 p3=" + std::to_string(twice.x) +
+                " p4=" + std::to_string(twice.y));
+  EXPECT_NE(dump[2].find("count=1"), std::string::npos) << dump[2];
+}
+
+TEST_F(ActionDialogScenario, WindowTimeoutEditedAndPixelPickedFromTheScreen) {
+  Actions list;
+  list.push_back(std::make_unique<tv::TMacroAction>(tv::atFocusWindow));
+  list.back()->fText = u"app.exe|Report | Draft|AppClass";
+  list.back()->fDelay = 0;  // as recorded
+  Open(list);
+  TempFolder logs;
+  LoggingHelper colour;
+  // A patch of one colour where the test picks (COLORREF 0x00BBGGRR).
+  ASSERT_TRUE(colour.Start(L"tvcolor.exe", logs,
+                           {Num(kAway.x - 100), Num(kAway.y - 100), L"200", L"200", L"0x3366CC",
+                            L"0x3366CC", L"600000"}));
+  Key(VK_HOME);
+
+  Command(tv::CmdId::EditDlgAct);
+  HWND window = WaitForDialog(L"Edit action");
+  ASSERT_NE(window, nullptr) << "no window dialog";
+  EXPECT_EQ(ChildText(window, kIdTitle), L"Report | Draft");
+  EXPECT_EQ(ChildText(window, kIdClass), L"AppClass");
+  EXPECT_EQ(NumberText(window, kIdTimeout), L"0");
+  EXPECT_EQ(IsDlgButtonChecked(window, kIdStop), BST_CHECKED);
+  SetNumberText(window, kIdTimeout, L"30");
+  CheckRadioButton(window, kIdContinue, kIdStop, kIdContinue);
+  ASSERT_TRUE(Accept(window));
+
+  Command(tv::CmdId::InsertPixelAct);
+  HWND pixel = WaitForDialog(L"Insert pixel action");
+  ASSERT_NE(pixel, nullptr) << "no pixel dialog";
+  EXPECT_EQ(NumberText(pixel, kIdTimeout), L"120");
+  ASSERT_TRUE(ClickUntil(kAway, [&] { return ChildText(pixel, kIdColorEdit) == L"3366CC"; }))
+      << "no pixel picked: " << Utf8(ChildText(pixel, kIdColorEdit));
+  EXPECT_EQ(NumberText(pixel, kIdX), Num(kAway.x));
+  // The start/stop recording hotkey while the dialog is active picks the pixel under the pointer.
+  const POINT other{kAway.x + 20, kAway.y - 30};
+  ASSERT_TRUE(Driver({L"move", Num(other.x), Num(other.y)}));
+  PostMessageW(pixel, tv::WM_DLGHOTKEY, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return NumberText(pixel, kIdX) == Num(other.x); }));
+  EXPECT_EQ(NumberText(pixel, kIdY), Num(other.y));
+  ASSERT_TRUE(Accept(pixel));
+
+  const std::vector<std::string> dump = SaveAndDump();
+  ASSERT_EQ(dump.size(), 2u);
+  EXPECT_EQ(dump[0].substr(0, dump[0].find(" p1")),
+            "focusWindow delay=65566 (timeout 30 s, then continue)");
+  EXPECT_NE(dump[0].find("text=\"app.exe|Report | Draft|AppClass\""), std::string::npos) << dump[0];
+  EXPECT_EQ(dump[1].substr(0, dump[1].find(" p4")),
+            "waitPixel delay=196728 (timeout 120 s, then stop) p1=" + std::to_string(other.x) +
+                " p2=" + std::to_string(other.y) + " p3=" + std::to_string(0x3366CC));
+}
+
+}  // namespace
+}  // namespace tve2e

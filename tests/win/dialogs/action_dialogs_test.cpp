@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "i18n/default_texts.h"
+#include "win/common/wstr.h"
+#include "win/dialogs/action_dialog_runner.h"
+#include "win/dialogs/macro_dlg.h"
+
+namespace tv {
+namespace {
+
+using testing::Click;
+using testing::DialogDriver;
+
+// Every text as a longer translation might have it.
+class LongTexts final : public TextSource {
+ public:
+  std::u16string Text(int number) const override {
+    std::u16string text = DefaultText(number);
+    if (number == 793 || number == 794) return text;  // markup
+    return text + u" " + text;
+  }
+};
+
+std::string Utf8Of(const wchar_t* text) {
+  char buf[2048] = {};
+  WideCharToMultiByte(CP_UTF8, 0, text, -1, buf, sizeof(buf) - 1, nullptr, nullptr);
+  return buf;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t cls[64] = {};
+  GetClassNameW(hwnd, cls, 64);
+  return cls;
+}
+
+RECT RectIn(HWND dialog, HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// Every control lies inside the client area, none covers another (group boxes hold theirs),
+// and every text fits its control: labels in their lines, buttons and boxes on one line.
+void ExpectTidyLayout(HWND dialog, const std::string& name) {
+  RECT client{};
+  GetClientRect(dialog, &client);
+  std::vector<std::pair<HWND, RECT>> placed;
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    const RECT r = RectIn(dialog, c);
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom)
+        << name << ": a control outside the client area";
+    const std::wstring cls = ClassOf(c);
+    const LONG style = GetWindowLongW(c, GWL_STYLE);
+    const bool group = cls == L"Button" && (style & 0x0F) == BS_GROUPBOX;
+    wchar_t text[1024] = {};
+    GetWindowTextW(c, text, 1024);
+    const bool ownerDraw = cls == L"Static" && (style & SS_TYPEMASK) == SS_OWNERDRAW;
+    if (!group && !ownerDraw && text[0] && (cls == L"Static" || cls == L"Button")) {
+      HDC dc = GetDC(c);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)));
+      const bool box = (style & 0x0F) == BS_AUTOCHECKBOX || (style & 0x0F) == BS_AUTORADIOBUTTON;
+      const int room = (r.right - r.left) - (box ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 0);
+      RECT need{0, 0, room, 0};
+      DrawTextW(dc, text, -1, &need,
+                DT_CALCRECT | (cls == L"Static" ? DT_WORDBREAK : DT_SINGLELINE) | DT_HIDEPREFIX);
+      SelectObject(dc, old);
+      ReleaseDC(c, dc);
+      EXPECT_LE(need.right, room) << name << ": “" << Utf8Of(text) << "” is cut off";
+      EXPECT_LE(need.bottom, r.bottom - r.top) << name << ": “" << Utf8Of(text) << "” is cut off";
+    }
+    if (group) continue;
+    for (const auto& [other, o] : placed) {
+      RECT both{};
+      EXPECT_FALSE(IntersectRect(&both, &r, &o))
+          << name << ": " << Utf8Of(text) << " covers another control";
+      (void)other;
+    }
+    placed.push_back({c, r});
+  }
+}
+
+struct DialogCase {
+  ActionDialogKind kind;
+  TActionType action;
+  const char* name;
+};
+const DialogCase kDialogs[] = {
+    {ActionDialogKind::MouseBtn, atClick, "mouse button"},
+    {ActionDialogKind::MouseMove, atMouseMove, "mouse move"},
+    {ActionDialogKind::MouseWheel, atWheel, "mouse wheel"},
+    {ActionDialogKind::Sleep, atSleep, "sleep"},
+    {ActionDialogKind::Chars, atText, "characters"},
+    {ActionDialogKind::Window, atFocusWindow, "window"},
+    {ActionDialogKind::Pixel, atWaitPixel, "pixel"},
+};
+
+// Runs the dialog on the action; `drive` sees it shown and closes it.
+bool RunDialog(ActionDialogKind kind, TMacroAction& action, const TextSource& texts, DialogMemory& memory,
+         const std::function<void(HWND)>& drive, std::function<std::u16string()> hotkeyText = {}) {
+  MacroDlgContext context;
+  context.texts = &texts;
+  context.memory = &memory;
+  context.recHotkeyText = std::move(hotkeyText);
+  auto dlg = CreateActionDialog(kind, context);
+  if (!dlg) return false;
+  dlg->SetMacroAction(&action);
+  DialogDriver driver(drive);
+  return dlg->ShowModal(nullptr, nullptr);
+}
+
+std::wstring NumberText(HWND dialog, int id) {
+  HWND edit = FindWindowExW(GetDlgItem(dialog, id), nullptr, L"Edit", nullptr);
+  wchar_t buf[64] = {};
+  GetWindowTextW(edit, buf, 64);
+  return buf;
+}
+
+TEST(ActionDialogsWin, EveryDialogShowsItsTextsWholeAndItsControlsApart) {
+  DefaultTextSource english;
+  LongTexts longer;
+  for (const TextSource* texts :
+       {static_cast<const TextSource*>(&english), static_cast<const TextSource*>(&longer)}) {
+    for (const DialogCase& c : kDialogs) {
+      TMacroAction action(c.action);
+      DialogMemory memory;
+      bool shown = false;
+      EXPECT_FALSE(RunDialog(c.kind, action, *texts, memory, [&](HWND dlg) {
+        shown = true;
+        ExpectTidyLayout(dlg, c.name);
+        Click(dlg, IDCANCEL);
+      }));
+      EXPECT_TRUE(shown) << c.name;
+    }
+  }
+}
+
+TEST(ActionDialogsWin, FieldsShowTheActionAndOkSavesWhatTheyHold) {
+  DefaultTextSource texts;
+  DialogMemory memory;
+  // A sleep beyond the box's range shows as its bound and is saved so.
+  TMacroAction sleep(atSleep);
+  sleep.fParam1 = sleep.fDelay = 70000;
+  std::wstring shown;
+  EXPECT_TRUE(RunDialog(ActionDialogKind::Sleep, sleep, texts, memory, [&](HWND dlg) {
+    shown = NumberText(dlg, kIdValue);
+    Click(dlg, IDOK);
+  }));
+  EXPECT_EQ(shown, L"60000");
+  EXPECT_EQ(sleep.fDelay, 60000);
+  EXPECT_EQ(memory.lastSleep, 60000);
+
+  // The characters dialog cannot be confirmed while empty; Cancel leaves the action alone.
+  TMacroAction chars(atText);
+  chars.fText = u"abc";
+  bool enabledWithText = false, enabledEmpty = true;
+  EXPECT_FALSE(RunDialog(ActionDialogKind::Chars, chars, texts, memory, [&](HWND dlg) {
+    enabledWithText = IsWindowEnabled(GetDlgItem(dlg, IDOK));
+    SendDlgItemMessageW(dlg, kIdChars, EM_SETSEL, 0, -1);  // the user deletes the text
+    SendDlgItemMessageW(dlg, kIdChars, WM_CLEAR, 0, 0);
+    enabledEmpty = IsWindowEnabled(GetDlgItem(dlg, IDOK));
+    SendMessageW(dlg, WM_COMMAND, IDOK, 0);  // Enter
+    EXPECT_TRUE(IsWindow(dlg));
+    Click(dlg, IDCANCEL);
+  }));
+  EXPECT_TRUE(enabledWithText);
+  EXPECT_FALSE(enabledEmpty);
+  EXPECT_EQ(chars.fText, u"abc");
+
+  // The window dialog: a colour swatch chosen, maximize ticked, the kept executable saved.
+  TMacroAction window(atFocusWindow);
+  window.fText = u"tool.exe|Title|Class";
+  window.fParam1 = -1600;
+  EXPECT_TRUE(RunDialog(ActionDialogKind::Window, window, texts, memory, [&](HWND dlg) {
+    EXPECT_EQ(NumberText(dlg, kIdX), L"-1600");
+    SendDlgItemMessageW(dlg, kIdColorCombo, CB_SETCURSEL, 3, 0);
+    CheckDlgButton(dlg, kIdMaximize, BST_CHECKED);
+    SetDlgItemTextW(dlg, kIdTitle, L"Other");
+    Click(dlg, IDOK);
+  }));
+  EXPECT_EQ(window.fText, u"tool.exe|Other|Class");
+  EXPECT_EQ(window.fParam5, 3);
+  EXPECT_EQ(window.fCount, 2);
+  EXPECT_EQ(window.fDelay, kDefaultTimeoutWord);
+}
+
+TEST(ActionDialogsWin, PixelHintNamesTheRecordingHotkeyOrAsksForOne) {
+  DefaultTextSource texts;
+  DialogMemory memory;
+  for (const std::u16string hotkey : {u"", u"Ctrl-F9"}) {
+    TMacroAction pixel(atWaitPixel);
+    std::wstring hint;
+    RunDialog(
+        ActionDialogKind::Pixel, pixel, texts, memory,
+        [&](HWND dlg) {
+          wchar_t buf[1024] = {};
+          GetDlgItemTextW(dlg, kIdHint, buf, 1024);
+          hint = buf;
+          Click(dlg, IDCANCEL);
+        },
+        [&] { return hotkey; });
+    if (hotkey.empty())
+      EXPECT_NE(hint.find(L"choose a hotkey"), std::wstring::npos) << Utf8Of(hint.c_str());
+    else
+      EXPECT_NE(hint.find(L"press Ctrl-F9 to pick"), std::wstring::npos) << Utf8Of(hint.c_str());
+  }
+}
+
+}  // namespace
+}  // namespace tv
