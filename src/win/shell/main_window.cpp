@@ -93,6 +93,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   if (!CreateClientArea()) return false;
   CreateRecording();
   CreateHelp();
+  CreateHotkeys();
   app_.EndUpdate();
   documents_->OpenStartDocument();
   StartDelayTimer();
@@ -277,6 +278,7 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_UPDATESTART:
     case WM_UPDATELOADED:
     case WM_NOUPDATE: HandleUpdateMessage(msg, wParam, lParam); return 0;
+    case WM_HOTKEY: HotkeyPressed(wParam); return 0;
     case WM_PATHQUERY: AnswerPathQuery(reinterpret_cast<HWND>(wParam)); return 0;
     case WM_HOOKBUTTON:
     case WM_HOOKMOVE:

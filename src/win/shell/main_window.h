@@ -37,6 +37,7 @@ class UpdatePort;
 struct UpdateCheckRequest;
 struct UpdateThreadTexts;
 class WinActionDialogs;
+class GlobalHotkeys;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -95,6 +96,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // The play hotkey is registered (true) while playback is idle or paused, unregistered while
   // a macro plays.
   std::function<void(bool registered)> onPlayHotkeyRegistration;
+  // The global hotkeys (main_window_hotkeys.cpp); exist once the window does.
+  GlobalHotkeys& Hotkeys();
   // The player's status bar texts changed.
   std::function<void()> onPlayerStatus;
   // Tray balloons (text, type, timeout); an empty text hides the balloon. Without a receiver
@@ -164,6 +167,13 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void CreateTransfer();
   void CreateUpdates();
   bool HandleUpdateMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  struct HotkeyParts;
+  struct HotkeyPartsDeleter {
+    void operator()(HotkeyParts* parts) const;
+  };
+  void CreateHotkeys();
+  void HotkeyPressed(WPARAM id);
+  void PlayHotkeyRegistration(bool registered);
 
   App app_;
   const TextSource* texts_;
@@ -211,6 +221,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   DurationKey durationKey_;
   std::optional<std::u16string> durationText_;
   std::unique_ptr<RecordingBinding> recording_;  // uses the tree: declared after it
+  std::unique_ptr<HotkeyParts, HotkeyPartsDeleter> hotkeys_;
 };
 
 }  // namespace tv

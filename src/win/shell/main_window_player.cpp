@@ -52,7 +52,7 @@ struct TtvMain::PlayerParts final : PlayerHost, Notifier {
   void DoBlockKeys(bool block) override { main.hookLibrary_->BlockKeys(block); }
   void DoBlockMouseKeys(bool block) override { main.hookLibrary_->BlockMouseButtons(block); }
   void SetPlayHotkeyRegistered(bool registered) override {
-    if (main.onPlayHotkeyRegistration) main.onPlayHotkeyRegistration(registered);
+    main.PlayHotkeyRegistration(registered);
   }
   void EnableMouseResetTimer() override {
     // A timer that already runs keeps its schedule.

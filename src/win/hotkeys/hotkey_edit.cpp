@@ -1,0 +1,487 @@
+#include "win/hotkeys/hotkey_edit.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "i18n/shared_texts.h"
+#include "win/common/dpi.h"
+#include "win/common/wstr.h"
+#include "win/hotkeys/win_hotkeys.h"
+#include "win/i18n/translate_window.h"
+
+namespace tv {
+
+namespace {
+
+// Sizes at 96 dpi.
+constexpr int W_OFFSET = 2;
+constexpr int BTNWIDTH = 50;
+constexpr int DEF_BTNHEIGHT = 21;
+constexpr int RESET_BTN_WIDTH = 21;
+constexpr int kIconSize = 16;
+constexpr int kDropDownRows = 16;
+
+constexpr int kComboId = 10;
+constexpr int kFirstButtonId = 20;
+
+// Luminance of a colour as the theme check weighs it.
+int Luminance(COLORREF c) {
+  return (77 * GetRValue(c) + 151 * GetGValue(c) + 28 * GetBValue(c)) / 256;
+}
+
+// Messages a key press leaves behind (the characters TranslateMessage made of it): the list
+// must not see them, and a dialog must not take Alt+letter as a mnemonic.
+void DropPendingCharacters() {
+  MSG m;
+  while (PeekMessageW(&m, nullptr, WM_CHAR, WM_DEADCHAR, PM_REMOVE)) {
+  }
+  while (PeekMessageW(&m, nullptr, WM_SYSCHAR, WM_SYSDEADCHAR, PM_REMOVE)) {
+  }
+}
+
+}  // namespace
+
+TVisualHotkeyEdit::TVisualHotkeyEdit() : model_(CurrentSharedTexts(), &SystemKeyNames()) {
+  model_.OnChange = [this] { ModelChanged(); };
+}
+
+bool TVisualHotkeyEdit::Register() {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &TVisualHotkeyEdit::WndProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kHotkeyEditClass;
+  return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+HWND TVisualHotkeyEdit::Create(HWND parent, int id, DWORD style) {
+  if (!Register()) return nullptr;
+  return CreateWindowExW(WS_EX_CONTROLPARENT, kHotkeyEditClass, L"", WS_CHILD | style, 0, 0, 300,
+                         24, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+TVisualHotkeyEdit* TVisualHotkeyEdit::From(HWND hwnd) {
+  wchar_t cls[32] = {};
+  if (!hwnd || !GetClassNameW(hwnd, cls, 32) || lstrcmpiW(cls, kHotkeyEditClass) != 0)
+    return nullptr;
+  return reinterpret_cast<TVisualHotkeyEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK TVisualHotkeyEdit::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<TVisualHotkeyEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (msg == WM_NCCREATE) {
+    self = new TVisualHotkeyEdit();
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+  }
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  LRESULT result = 0;
+  try {
+    result = self->Handle(msg, wParam, lParam);
+  } catch (...) {
+    result = DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    delete self;
+  }
+  return result;
+}
+
+void TVisualHotkeyEdit::CreateChildren() {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (int m = 0; m < 4; ++m) {
+    buttons_[m] = CreateWindowExW(
+        0, L"Button", L"", WS_CHILD | BS_AUTOCHECKBOX | BS_PUSHLIKE, 0, 0, 10, 10, hwnd_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + m)), instance, nullptr);
+  }
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
+                             0, 0, 0, hwnd_, nullptr, instance, nullptr);
+  SetTranslationKind(hwnd_, ComponentKind::HotkeyEdit);
+  RecreateCombo();
+  LoadPictures();
+  Sync();
+}
+
+void TVisualHotkeyEdit::RecreateCombo() {
+  const bool hadFocus = combo_ && Focused();
+  if (combo_) DestroyWindow(combo_);
+  comboEditable_ = model_.Editable();
+  const DWORD kind = comboEditable_ ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
+  combo_ = CreateWindowExW(
+      0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind | CBS_AUTOHSCROLL,
+      0, 0, 100, 300, hwnd_, reinterpret_cast<HMENU>(kComboId), GetModuleHandleW(nullptr), nullptr);
+  if (font_) SendMessageW(combo_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  SendMessageW(combo_, CB_SETMINVISIBLE, kDropDownRows, 0);
+  SetWindowSubclass(combo_, &TVisualHotkeyEdit::ChildProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetComboBoxInfo(combo_, &info) && info.hwndItem && info.hwndItem != combo_) {
+    SetWindowSubclass(info.hwndItem, &TVisualHotkeyEdit::ChildProc, 2,
+                      reinterpret_cast<DWORD_PTR>(this));
+  }
+  if (tooltip_) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = hwnd_;
+    tool.uId = reinterpret_cast<UINT_PTR>(combo_);
+    tool.lpszText = hint_.data();
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    if (info.hwndItem && info.hwndItem != combo_) {
+      tool.uId = reinterpret_cast<UINT_PTR>(info.hwndItem);
+      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+  }
+  shownRevision_ = 0;
+  Layout();
+  if (hadFocus) SetFocus(combo_);
+}
+
+void TVisualHotkeyEdit::SetHotkeyHint(const std::wstring& hint) {
+  hint_ = hint;
+  if (!tooltip_ || !combo_) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(combo_);
+  tool.lpszText = hint_.data();
+  SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetComboBoxInfo(combo_, &info) && info.hwndItem && info.hwndItem != combo_) {
+    tool.uId = reinterpret_cast<UINT_PTR>(info.hwndItem);
+    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void TVisualHotkeyEdit::SetHotkeyTag(int tag) { SetTag(hwnd_, tag); }
+int TVisualHotkeyEdit::HotkeyTag() const { return GetTag(hwnd_); }
+
+void TVisualHotkeyEdit::LoadPictures() {
+  const UINT dpi = DpiForWindow(hwnd_);
+  const int size = ScaleForDpi(kIconSize, dpi);
+  if (size == iconSize_ && resetIcon_) return;
+  if (resetIcon_) DestroyIcon(resetIcon_);
+  if (warnIcon_) DestroyIcon(warnIcon_);
+  iconSize_ = size;
+  // On a dark window colour the clear picture is drawn light.
+  const bool dark = Luminance(GetSysColor(COLOR_WINDOW)) < 128;
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  resetIcon_ = static_cast<HICON>(LoadImageW(
+      instance, dark ? L"ID_HK_DELICON_WHITE" : L"ID_HK_DELICON", IMAGE_ICON, size, size, 0));
+  warnIcon_ =
+      static_cast<HICON>(LoadImageW(instance, L"ID_HK_WARNICON", IMAGE_ICON, size, size, 0));
+}
+
+int TVisualHotkeyEdit::PreferredHeight() const {
+  int height = ScaleForDpi(DEF_BTNHEIGHT, DpiForWindow(hwnd_));
+  if (combo_) {
+    RECT r{};
+    GetWindowRect(combo_, &r);  // the closed box
+    height = std::max(height, static_cast<int>(r.bottom - r.top));
+  }
+  return height;
+}
+
+RECT TVisualHotkeyEdit::ResetRect() const {
+  RECT r{};
+  if (!model_.ResetVisible()) return r;
+  GetClientRect(hwnd_, &r);
+  r.left = std::max(0L, r.right - ScaleForDpi(RESET_BTN_WIDTH, DpiForWindow(hwnd_)));
+  return r;
+}
+
+RECT TVisualHotkeyEdit::WarnRect() const {
+  RECT r{};
+  if (!model_.WarnVisible()) return r;
+  GetClientRect(hwnd_, &r);
+  const UINT dpi = DpiForWindow(hwnd_);
+  const int width = ScaleForDpi(RESET_BTN_WIDTH, dpi);
+  if (model_.ShowResetButton()) r.right -= width + ScaleForDpi(W_OFFSET, dpi);
+  r.left = std::max(0L, r.right - width);
+  return r;
+}
+
+void TVisualHotkeyEdit::Layout() {
+  if (!combo_) return;
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const UINT dpi = DpiForWindow(hwnd_);
+  const int gap = ScaleForDpi(W_OFFSET, dpi);
+  const int height = client.bottom;
+  int x = 0;
+  const bool buttons = model_.ButtonsVisible();
+  for (HWND button : buttons_) {
+    ShowWindow(button, buttons ? SW_SHOWNA : SW_HIDE);
+    if (!buttons) continue;
+    const int width = ScaleForDpi(BTNWIDTH, dpi);
+    SetWindowPos(button, nullptr, x, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    x += width + gap;
+  }
+  // Room for the pictures stays reserved, so that the list does not jump when they come.
+  int right = client.right;
+  const int picture = ScaleForDpi(RESET_BTN_WIDTH, dpi) + gap;
+  if (model_.ShowResetButton()) right -= picture;
+  right -= picture;
+  RECT closed{};
+  GetWindowRect(combo_, &closed);
+  const int closedHeight = closed.bottom - closed.top;
+  const int itemHeight =
+      std::max(1, static_cast<int>(SendMessageW(combo_, CB_GETITEMHEIGHT, 0, 0)));
+  SetWindowPos(combo_, nullptr, x, std::max(0, (height - closedHeight) / 2), std::max(0, right - x),
+               closedHeight + itemHeight * kDropDownRows + 2, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TVisualHotkeyEdit::Paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  auto draw = [&](HICON icon, RECT r) {
+    if (!icon || r.right <= r.left) return;
+    const int x = r.left + (r.right - r.left - iconSize_) / 2;
+    const int y = r.top + (r.bottom - r.top - iconSize_) / 2;
+    DrawIconEx(dc, x, y, icon, iconSize_, iconSize_, 0, nullptr, DI_NORMAL);
+  };
+  draw(resetIcon_, ResetRect());
+  draw(warnIcon_, WarnRect());
+  EndPaint(hwnd_, &ps);
+}
+
+void TVisualHotkeyEdit::FillCombo() {
+  SendMessageW(combo_, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
+  for (const TKeyItem& item : model_.KeyList())
+    SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(item.Name).c_str()));
+  SendMessageW(combo_, WM_SETREDRAW, TRUE, 0);
+  shownRevision_ = model_.ListRevision();
+}
+
+void TVisualHotkeyEdit::Sync() {
+  if (!combo_) return;
+  syncing_ = true;
+  if (model_.Editable() != comboEditable_) RecreateCombo();
+  const bool buttonsShown = (GetWindowLongW(buttons_[0], GWL_STYLE) & WS_VISIBLE) != 0;
+  for (int m = 0; m < 4; ++m) {
+    const auto modifier = static_cast<HotkeyEditModel::Modifier>(m);
+    const std::wstring caption = W(model_.ModifierCaption(modifier));
+    wchar_t current[64] = {};
+    GetWindowTextW(buttons_[m], current, 64);
+    if (caption != current) SetWindowTextW(buttons_[m], caption.c_str());
+    Button_SetCheck(buttons_[m], model_.ModifierDown(modifier) ? BST_CHECKED : BST_UNCHECKED);
+  }
+  if (shownRevision_ != model_.ListRevision()) FillCombo();
+  SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex()), 0);
+  if (comboEditable_ && model_.ItemIndex() < 0)
+    SetWindowTextW(combo_, W(model_.ComboText()).c_str());
+  if (buttonsShown != model_.ButtonsVisible()) Layout();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  syncing_ = false;
+}
+
+void TVisualHotkeyEdit::ModelChanged() {
+  Sync();
+  if (OnChange) OnChange();
+  if (HWND parent = GetParent(hwnd_)) {
+    SendMessageW(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd_)), EN_CHANGE),
+                 reinterpret_cast<LPARAM>(hwnd_));
+  }
+}
+
+void TVisualHotkeyEdit::Change(const std::function<void()>& change) {
+  change();
+  if (!hwnd_) return;
+  Sync();
+}
+
+void TVisualHotkeyEdit::Translate() {
+  model_.Translate();
+  Sync();
+}
+
+bool TVisualHotkeyEdit::Contains(HWND other) const {
+  return other && (other == hwnd_ || IsChild(hwnd_, other));
+}
+
+bool TVisualHotkeyEdit::Focused() const { return Contains(GetFocus()); }
+
+LRESULT CALLBACK TVisualHotkeyEdit::ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
+                                              UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<TVisualHotkeyEdit*>(data);
+  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &TVisualHotkeyEdit::ChildProc, id);
+  LRESULT result = 0;
+  try {
+    if (self && self->ChildMessage(hwnd, msg, wParam, lParam, result)) return result;
+  } catch (...) {
+  }
+  return DefSubclassProc(hwnd, msg, wParam, lParam);
+}
+
+bool TVisualHotkeyEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM lParam,
+                                     LRESULT& result) {
+  const bool dropped = SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  switch (msg) {
+    case WM_GETDLGCODE: {
+      // Every key belongs to the control (Enter and Esc too: they can be hotkeys), except Tab
+      // unless WantTab.
+      const auto* m = reinterpret_cast<const MSG*>(lParam);
+      const bool tab = m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) &&
+                       m->wParam == (m->message == WM_KEYDOWN ? VK_TAB : L'\t');
+      if (dropped) return false;
+      if (tab && !model_.WantTab) {
+        result = DLGC_WANTCHARS | DLGC_WANTARROWS;
+      } else {
+        result = DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS |
+                 (model_.WantTab ? DLGC_WANTTAB : 0);
+      }
+      return true;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      if (dropped) return false;  // the open list takes its navigation keys
+      const auto vk = static_cast<uint8_t>(wParam);
+      if (vk == VK_TAB && !model_.WantTab) return false;
+      const HeldModifiers held = CurrentModifiers();
+      model_.KeyDown(vk, held.shift, held.ctrl, held.alt, held.win);
+      DropPendingCharacters();
+      result = 0;
+      return true;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      if (dropped) return false;
+      // Swallowed: a released Alt would otherwise open the window menu.
+      model_.KeyUp();
+      result = 0;
+      return true;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_DEADCHAR:
+    case WM_SYSDEADCHAR:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case WM_CONTEXTMENU:
+      // Nothing is typed into the list.
+      result = 0;
+      return true;
+    case WM_KILLFOCUS:
+      if (!Contains(reinterpret_cast<HWND>(wParam))) model_.Leave();
+      return false;
+    default: break;
+  }
+  (void)child;
+  return false;
+}
+
+LRESULT TVisualHotkeyEdit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == TranslateSelfMessage() && msg != 0) {
+    Translate();
+    return 0;
+  }
+  switch (msg) {
+    case WM_CREATE: CreateChildren(); return 0;
+    case WM_DESTROY:
+      if (resetIcon_) DestroyIcon(resetIcon_);
+      if (warnIcon_) DestroyIcon(warnIcon_);
+      resetIcon_ = warnIcon_ = nullptr;
+      if (tooltip_) DestroyWindow(tooltip_);
+      tooltip_ = nullptr;
+      break;
+    case WM_SIZE: Layout(); return 0;
+    case WM_WINDOWPOSCHANGING: {
+      // The control is as high as its key list, whatever its parent asks for.
+      auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+      if (!(pos->flags & SWP_NOSIZE)) pos->cy = PreferredHeight();
+      return 0;
+    }
+    case WM_SETFONT: {
+      font_ = reinterpret_cast<HFONT>(wParam);
+      for (HWND button : buttons_) SendMessageW(button, WM_SETFONT, wParam, FALSE);
+      if (combo_) SendMessageW(combo_, WM_SETFONT, wParam, FALSE);
+      LoadPictures();
+      RECT r{};
+      GetWindowRect(hwnd_, &r);
+      SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, PreferredHeight(),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout();
+      if (LOWORD(lParam)) InvalidateRect(hwnd_, nullptr, TRUE);
+      return 0;
+    }
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
+    case WM_DPICHANGED_AFTERPARENT:
+      LoadPictures();
+      Layout();
+      return 0;
+    case WM_ENABLE:
+      for (HWND button : buttons_) EnableWindow(button, static_cast<BOOL>(wParam));
+      EnableWindow(combo_, static_cast<BOOL>(wParam));
+      InvalidateRect(hwnd_, nullptr, TRUE);
+      return 0;
+    case WM_SETFOCUS: SetFocus(combo_); return 0;
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: {
+      // The control's colour follows its parent's.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      RECT r{};
+      GetClientRect(hwnd_, &r);
+      HBRUSH brush = nullptr;
+      if (HWND parent = GetParent(hwnd_)) {
+        brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
+                                                      reinterpret_cast<WPARAM>(dc),
+                                                      reinterpret_cast<LPARAM>(hwnd_)));
+      }
+      FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+      if (HWND parent = GetParent(hwnd_)) return SendMessageW(parent, msg, wParam, lParam);
+      break;
+    case WM_LBUTTONUP: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      RECT reset = ResetRect();
+      if (PtInRect(&reset, p)) {
+        model_.Clear();
+        SetFocus(combo_);
+      }
+      return 0;
+    }
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      const int code = HIWORD(wParam);
+      if (id >= kFirstButtonId && id < kFirstButtonId + 4 && code == BN_CLICKED) {
+        const auto m = static_cast<HotkeyEditModel::Modifier>(id - kFirstButtonId);
+        const bool down = Button_GetCheck(buttons_[m]) == BST_CHECKED;
+        SetFocus(combo_);
+        model_.SetModifierDown(m, down);
+        Sync();
+        return 0;
+      }
+      if (id == kComboId && !syncing_) {
+        const bool dropped = SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+        if (code == CBN_CLOSEUP || (code == CBN_SELCHANGE && !dropped)) {
+          const int index = static_cast<int>(SendMessageW(combo_, CB_GETCURSEL, 0, 0));
+          wchar_t text[256] = {};
+          GetWindowTextW(combo_, text, 256);
+          model_.SelectEntry(index, U(text));
+          Sync();
+        }
+        return 0;
+      }
+      break;
+    }
+    default: break;
+  }
+  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
+}  // namespace tv

@@ -1,0 +1,113 @@
+#pragma once
+// TVisualHotkeyEdit: the control that edits a hotkey code (window class "TvVisualHotkeyEdit").
+// Left to right: four toggle buttons for Shift, Ctrl, Alt and Win (full mode only), the key
+// list (typing is suppressed: a key pressed while it has the focus becomes the combination),
+// a picture that clears the control and a warning picture for a combination that makes no good
+// global hotkey. It tells its parent of every change with WM_COMMAND (its id, EN_CHANGE).
+// Create it by class name or with Create; the object lives as long as its window.
+#include <windows.h>
+
+#include <functional>
+
+#include "hotkeys/hotkey_edit_model.h"
+
+namespace tv {
+
+inline constexpr wchar_t kHotkeyEditClass[] = L"TvVisualHotkeyEdit";
+
+class TVisualHotkeyEdit {
+ public:
+  static bool Register();
+  static HWND Create(HWND parent, int id, DWORD style = WS_VISIBLE | WS_TABSTOP);
+  // The object behind a hotkey edit window; null for other windows.
+  static TVisualHotkeyEdit* From(HWND hwnd);
+
+  HWND Hwnd() const { return hwnd_; }
+  HWND KeyCombo() const { return combo_; }
+  HWND ModifierButton(HotkeyEditModel::Modifier m) const { return buttons_[m]; }
+  // The picture areas in client coordinates (empty while hidden).
+  RECT ResetRect() const;
+  RECT WarnRect() const;
+
+  uint16_t Hotkey() const { return model_.Hotkey(); }
+  void SetHotkey(uint16_t code) { model_.SetHotkey(code); }
+  bool IsBadHotkey() const { return model_.IsBadHotkey(); }
+  // The properties: each change rebuilds the key list and shows the code again.
+  void SetKeyViewMode(TKeyViewMode mode) {
+    Change([&] { model_.SetKeyViewMode(mode); });
+  }
+  void SetShowNoneKey(bool value) {
+    Change([&] { model_.SetShowNoneKey(value); });
+  }
+  void SetShowMouse(bool value) {
+    Change([&] { model_.SetShowMouse(value); });
+  }
+  void SetShowResetButton(bool value) {
+    Change([&] { model_.SetShowResetButton(value); });
+  }
+  void SetRestrictHotkeys(bool value) {
+    Change([&] { model_.SetRestrictHotkeys(value); });
+  }
+  void SetAllowsingleFunctionKeys(bool value) {
+    Change([&] { model_.SetAllowsingleFunctionKeys(value); });
+  }
+  void SetExcludeKeys(const std::u16string& keys) {
+    Change([&] { model_.SetExcludeKeys(keys); });
+  }
+  void SetIncludeKeys(const std::u16string& keys) {
+    Change([&] { model_.SetIncludeKeys(keys); });
+  }
+  // The key list takes the Tab key instead of moving the focus on.
+  void SetWantTab(bool value) { model_.WantTab = value; }
+  const HotkeyEditModel& Model() const { return model_; }
+  // The control or its key list has the focus.
+  bool Focused() const;
+  // The key names of the current language: captions, list and the shown code.
+  void Translate();
+  // The UI text number the translation walk knows this control by (its tag): a walk over
+  // the form calls Translate.
+  void SetHotkeyTag(int tag);
+  int HotkeyTag() const;
+  // The key list's tooltip.
+  void SetHotkeyHint(const std::wstring& hint);
+
+  // The height the control keeps for its font.
+  int PreferredHeight() const;
+
+  std::function<void()> OnChange;
+
+ private:
+  TVisualHotkeyEdit();
+  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                    DWORD_PTR data);
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+  bool ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  void Change(const std::function<void()>& change);
+  void CreateChildren();
+  void RecreateCombo();
+  void Layout();
+  void Paint();
+  // Puts the model's state on the screen (buttons, list, selection, pictures).
+  void Sync();
+  void FillCombo();
+  void ModelChanged();
+  void LoadPictures();
+  bool Contains(HWND other) const;
+
+  HWND hwnd_ = nullptr;
+  HWND combo_ = nullptr;
+  HWND buttons_[4] = {};
+  HWND tooltip_ = nullptr;
+  HFONT font_ = nullptr;
+  HICON resetIcon_ = nullptr;
+  HICON warnIcon_ = nullptr;
+  int iconSize_ = 0;
+  HotkeyEditModel model_;
+  uint64_t shownRevision_ = 0;
+  bool comboEditable_ = true;
+  bool syncing_ = false;
+  std::wstring hint_;
+};
+
+}  // namespace tv

@@ -1,0 +1,47 @@
+#pragma once
+// The Windows side of the hotkey codes: registration with the system for a window, and the
+// system's own names of keys.
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "hotkeys/global_hotkeys.h"
+#include "hotkeys/hotkey_code.h"
+
+namespace tv {
+
+// RegisterHotKey for `window` with the code itself as the id, its modifiers and its key byte;
+// nothing for code 0. A combination another program holds fails quietly (false).
+bool RegisterHotkeyCode(HWND window, uint16_t code);
+void UnregisterHotkeyCode(HWND window, uint16_t code);
+
+class WinHotkeyRegistrar final : public HotkeyRegistrar {
+ public:
+  explicit WinHotkeyRegistrar(HWND window) : window_(window) {}
+  void RegisterHotkeyCode(uint16_t code) override { tv::RegisterHotkeyCode(window_, code); }
+  void UnregisterHotkeyCode(uint16_t code) override { tv::UnregisterHotkeyCode(window_, code); }
+
+ private:
+  HWND window_;
+};
+
+// GetKeyNameTextW of the key's scan code (the extended keys marked as such).
+class WinKeyNameSource final : public KeyNameSource {
+ public:
+  std::optional<std::u16string> SystemKeyName(uint8_t virtualKey) const override;
+};
+const KeyNameSource& SystemKeyNames();
+
+// The hotkey code of a key combination as the keyboard reports it now (GetKeyState): `key`
+// plus the Shift, Ctrl, Alt and either Windows key held.
+struct HeldModifiers {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+  bool win = false;
+};
+HeldModifiers CurrentModifiers();
+
+}  // namespace tv
