@@ -5,9 +5,12 @@
 
 #include "dialog_driver.h"
 #include "i18n/default_texts.h"
+#include "win/app/file_version.h"
+#include "win/app/hook_library.h"
 #include "win/common/wstr.h"
 #include "win/dialogs/action_dialog_runner.h"
 #include "win/dialogs/macro_dlg.h"
+#include "win/dialogs/system_cursors.h"
 
 namespace tv {
 namespace {
@@ -101,9 +104,12 @@ const DialogCase kDialogs[] = {
 };
 
 // Runs the dialog on the action; `drive` sees it shown and closes it.
-bool RunDialog(ActionDialogKind kind, TMacroAction& action, const TextSource& texts, DialogMemory& memory,
-         const std::function<void(HWND)>& drive, std::function<std::u16string()> hotkeyText = {}) {
+bool RunDialog(ActionDialogKind kind, TMacroAction& action, const TextSource& texts,
+               DialogMemory& memory, const std::function<void(HWND)>& drive,
+               std::function<std::u16string()> hotkeyText = {},
+               const HookLibrary* hook = nullptr) {
   MacroDlgContext context;
+  context.hook = hook;
   context.texts = &texts;
   context.memory = &memory;
   context.recHotkeyText = std::move(hotkeyText);
@@ -208,6 +214,44 @@ TEST(ActionDialogsWin, PixelHintNamesTheRecordingHotkeyOrAsksForOne) {
       EXPECT_NE(hint.find(L"choose a hotkey"), std::wstring::npos) << Utf8Of(hint.c_str());
     else
       EXPECT_NE(hint.find(L"press Ctrl-F9 to pick"), std::wstring::npos) << Utf8Of(hint.c_str());
+  }
+}
+
+// Handles this thread's messages until the condition holds (a generous deadline).
+bool PumpUntil(const std::function<bool()>& condition) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > 20000) return false;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    Sleep(10);
+  }
+  return true;
+}
+
+TEST(ActionDialogsWin, PointersAreTheUsersOwnAgainAfterADialogClosedWhileCapturing) {
+  HookLibrary library;
+  ASSERT_TRUE(library.Load(ExecutableFolder()));
+  DefaultTextSource texts;
+  DialogMemory memory;
+  for (ActionDialogKind kind : {ActionDialogKind::MouseBtn, ActionDialogKind::MouseMove}) {
+    // The pointer far from the dialog: it captures from the start.
+    SetCursorPos(GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 3,
+                 GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 3);
+    TMacroAction action(kind == ActionDialogKind::MouseBtn ? atClick : atMouseMove);
+    bool swapped = false;
+    RunDialog(
+        kind, action, texts, memory,
+        [&](HWND dlg) {
+          swapped = PumpUntil([] { return SystemCursorsSwapped(); });
+          Click(dlg, IDCANCEL);
+        },
+        {}, &library);
+    EXPECT_TRUE(swapped) << "no capture";
+    EXPECT_FALSE(SystemCursorsSwapped());
   }
 }
 
