@@ -4,11 +4,15 @@
 
 #include "editor/editing_commands.h"
 #include "editor/macro_tree_model.h"
+#include "hotkeys/global_hotkeys.h"
+#include "hotkeys/hotkey_code.h"
+#include "i18n/shared_texts.h"
 #include "playback/player.h"
 #include "win/dialogs/action_dialog_runner.h"
 #include "win/dialogs/check_box_dlg.h"
 #include "win/dialogs/find_rep_dlg.h"
 #include "win/editor/macro_tree.h"
+#include "win/hotkeys/win_hotkeys.h"
 #include "win/shell/main_window.h"
 
 namespace tv {
@@ -41,6 +45,11 @@ void TtvMain::CreateEditor() {
   context.texts = texts_;
   context.hook = hookLibrary_;
   context.mainWindow = hwnd();
+  // The pixel dialog names the start/stop recording hotkey, read each time it is shown.
+  context.recHotkeyText = [this]() -> std::u16string {
+    if (!hotkeys_ || Hotkeys().RecHotkey() == 0) return {};
+    return HotkeyToText(Hotkeys().RecHotkey(), CurrentSharedTexts(), &SystemKeyNames());
+  };
   actionDialogs_.reset(new WinActionDialogs(context, [this] { return hwnd(); }));
   // A capturing dialog takes the hook library's one target: give it back to this window when
   // it had it (a paused playback that watches the user's input).

@@ -11,6 +11,7 @@
 #include "win/dialogs/action_dialog_runner.h"
 #include "win/dialogs/macro_dlg.h"
 #include "win/dialogs/system_cursors.h"
+#include "win/hotkeys/hotkey_edit.h"
 
 namespace tv {
 namespace {
@@ -97,6 +98,7 @@ const DialogCase kDialogs[] = {
     {ActionDialogKind::MouseBtn, atClick, "mouse button"},
     {ActionDialogKind::MouseMove, atMouseMove, "mouse move"},
     {ActionDialogKind::MouseWheel, atWheel, "mouse wheel"},
+    {ActionDialogKind::Key, atKeyPress, "key"},
     {ActionDialogKind::Sleep, atSleep, "sleep"},
     {ActionDialogKind::Chars, atText, "characters"},
     {ActionDialogKind::Window, atFocusWindow, "window"},
@@ -106,8 +108,7 @@ const DialogCase kDialogs[] = {
 // Runs the dialog on the action; `drive` sees it shown and closes it.
 bool RunDialog(ActionDialogKind kind, TMacroAction& action, const TextSource& texts,
                DialogMemory& memory, const std::function<void(HWND)>& drive,
-               std::function<std::u16string()> hotkeyText = {},
-               const HookLibrary* hook = nullptr) {
+               std::function<std::u16string()> hotkeyText = {}, const HookLibrary* hook = nullptr) {
   MacroDlgContext context;
   context.hook = hook;
   context.texts = &texts;
@@ -253,6 +254,51 @@ TEST(ActionDialogsWin, PointersAreTheUsersOwnAgainAfterADialogClosedWhileCapturi
     EXPECT_TRUE(swapped) << "no capture";
     EXPECT_FALSE(SystemCursorsSwapped());
   }
+}
+
+// Runs `step` once from this thread's message loop, after what is queued now.
+std::function<void()>& PendingStep() {
+  static std::function<void()> pending;
+  return pending;
+}
+
+void CALLBACK RunPendingStep(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  auto run = std::move(PendingStep());
+  if (run) run();
+}
+
+void Later(std::function<void()> step) {
+  PendingStep() = std::move(step);
+  SetTimer(nullptr, 0, 100, &RunPendingStep);
+}
+
+TEST(ActionDialogsWin, KeyBoxTakesEnterAsAKeyAndOnlyCtrlSavesCtrl) {
+  DefaultTextSource texts;
+  DialogMemory memory;
+  TMacroAction action(atKeyPress);
+  uint16_t taken = 0;
+  bool stayedOpen = false;
+  EXPECT_TRUE(RunDialog(ActionDialogKind::Key, action, texts, memory, [&](HWND dlg) {
+    TVisualHotkeyEdit* key = TVisualHotkeyEdit::From(GetDlgItem(dlg, kIdKey));
+    ASSERT_NE(key, nullptr);
+    // The key box has the focus: Enter goes to it through the dialog's keyboard handling.
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    PostMessageW(GetFocus(), WM_KEYUP, VK_RETURN, 0xC01C0001);
+    Later([&, dlg, key] {
+      taken = key->Hotkey();
+      stayedOpen = IsWindow(dlg) && IsWindowVisible(dlg);
+      key->SetHotkey(0x0400);                                     // only Ctrl held
+      SendDlgItemMessageW(dlg, kIdActCombo, CB_SETCURSEL, 1, 0);  // Down
+      Click(dlg, IDOK);
+    });
+  }));
+  EXPECT_EQ(taken, VK_RETURN);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(action.ActionType(), atKey);
+  EXPECT_EQ(action.fParam1, VK_CONTROL);
+  EXPECT_EQ(action.fParam2, static_cast<int32_t>(MapVirtualKeyW(VK_CONTROL, MAPVK_VK_TO_VSC)));
+  EXPECT_EQ(action.fParam3, 1);
 }
 
 }  // namespace
