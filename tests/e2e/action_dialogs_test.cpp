@@ -1,6 +1,6 @@
 // The action dialogs in the real program: actions inserted and edited through their dialogs,
-// clicks and a pixel taken from the screen while a dialog captures, the result saved and read
-// back with `tvx dump`.
+// clicks, a wheel turn and a pixel taken from the screen while a dialog captures, the result saved
+// and read back with `tvx dump`.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ namespace {
 
 constexpr UINT kCommandIdBase = 1000;  // TtvMain's first command id
 // The dialogs' control ids (win/dialogs/macro_dlg.h).
-constexpr int kIdBtnCombo = 110, kIdActCombo = 111, kIdX = 120, kIdY = 121, kIdValue = 129,
-              kIdTimeout = 130, kIdTitle = 140, kIdClass = 141, kIdColorEdit = 143,
+constexpr int kIdBtnCombo = 110, kIdActCombo = 111, kIdWheelCombo = 112, kIdX = 120, kIdY = 121,
+              kIdValue = 129, kIdTimeout = 130, kIdTitle = 140, kIdClass = 141, kIdColorEdit = 143,
               kIdContinue = 151, kIdStop = 153;
 // Where the main window goes, and a spot on the screen well away from it and its dialogs.
 constexpr RECT kMainRect{0, 0, 560, 420};
@@ -177,7 +177,7 @@ class ActionDialogScenario : public ::testing::Test {
   HWND host = nullptr;
 };
 
-TEST_F(ActionDialogScenario, SleepAndClickInsertedAndTheClickEditedThroughTheirDialogs) {
+TEST_F(ActionDialogScenario, SleepClickAndWheelInsertedAndTheClickEditedThroughTheirDialogs) {
   Actions list;
   list.push_back(std::make_unique<tv::TMacroAction>(tv::atSleep));
   list.back()->fParam1 = list.back()->fDelay = 300;
@@ -216,16 +216,27 @@ TEST_F(ActionDialogScenario, SleepAndClickInsertedAndTheClickEditedThroughTheirD
   SendDlgItemMessageW(edit, kIdActCombo, CB_SETCURSEL, 2, 0);  // Down
   ASSERT_TRUE(Accept(edit));
 
+  // The wheel dialog takes a wheel turn anywhere while it is open.
+  Command(tv::CmdId::InsertWheelAct);
+  HWND wheel = WaitForDialog(L"Insert mouse wheel action");
+  ASSERT_NE(wheel, nullptr) << "no wheel dialog";
+  ASSERT_TRUE(Driver({L"move", Num(kAway.x), Num(kAway.y), L"hwheel", L"-240"}));
+  ASSERT_TRUE(WaitUntil([&] { return NumberText(wheel, kIdValue) == L"-240"; }))
+      << "the wheel turn was not taken up";
+  EXPECT_EQ(ComboIndex(wheel, kIdWheelCombo), 1);  // Horizontal
+  ASSERT_TRUE(Accept(wheel));
+
   const std::vector<std::string> dump = SaveAndDump();
   std::string all;
   for (const auto& line : dump) all += line + "\n";
-  ASSERT_EQ(dump.size(), 3u) << all;
+  ASSERT_EQ(dump.size(), 4u) << all;
   EXPECT_EQ(dump[0].substr(0, 25), "sleep delay=300 p1=300 p2");
   EXPECT_EQ(dump[1].substr(0, 27), "sleep delay=1500 p1=1500 p2");
   EXPECT_EQ(dump[2].substr(0, dump[2].find(" p5")),
             "mouseButton delay=50 p1=1 p2=1 p3=" + std::to_string(twice.x) +
                 " p4=" + std::to_string(twice.y));
   EXPECT_NE(dump[2].find("count=1"), std::string::npos) << dump[2];
+  EXPECT_EQ(dump[3].substr(0, dump[3].find(" p3")), "wheel delay=50 p1=4096 p2=-240");
 }
 
 TEST_F(ActionDialogScenario, WindowTimeoutEditedAndPixelPickedFromTheScreen) {
