@@ -5,6 +5,7 @@
 
 #include "dialog_driver.h"
 #include "i18n/default_texts.h"
+#include "app/messages.h"
 #include "win/app/file_version.h"
 #include "win/app/hook_library.h"
 #include "win/common/wstr.h"
@@ -254,6 +255,62 @@ TEST(ActionDialogsWin, PointersAreTheUsersOwnAgainAfterADialogClosedWhileCapturi
     EXPECT_TRUE(swapped) << "no capture";
     EXPECT_FALSE(SystemCursorsSwapped());
   }
+}
+
+// The dialog's label with this text.
+HWND Label(HWND dialog, const std::wstring& text) {
+  for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    wchar_t buf[128] = {};
+    GetWindowTextW(c, buf, 128);
+    if (text == buf) return c;
+  }
+  return nullptr;
+}
+
+bool Bold(HWND label) {
+  LOGFONTW lf{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+  return lf.lfWeight >= FW_BOLD;
+}
+
+TEST(ActionDialogsWin, MoveDialogTakesStartThenEndAndShowsWhichItAwaits) {
+  HookLibrary library;
+  ASSERT_TRUE(library.Load(ExecutableFolder()));
+  DefaultTextSource texts;
+  DialogMemory memory;
+  const int right = GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int bottom = GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const POINT start{right - 40, bottom - 30}, end{right - 10, bottom - 5};
+  SetCursorPos(start.x, start.y);
+  TMacroAction action(atMouseMove);
+  bool awaitedStart = false, awaitedEnd = false, awaitedStartAgain = false;
+  std::wstring endShown;
+  EXPECT_TRUE(RunDialog(
+      ActionDialogKind::MouseMove, action, texts, memory,
+      [&](HWND dlg) {
+        HWND startX = Label(dlg, L"Start X:"), endX = Label(dlg, L"End X:");
+        ASSERT_TRUE(startX && endX);
+        awaitedStart = PumpUntil([&] { return Bold(startX) && !Bold(endX); });
+        PostMessageW(dlg, WM_HOOKBUTTON, 1, 1);  // the press at the start point
+        PostMessageW(dlg, WM_HOOKBUTTON, 1, 0);  // its release changes nothing
+        awaitedEnd = PumpUntil([&] { return Bold(endX) && !Bold(startX); });
+        SetCursorPos(end.x, end.y);
+        PostMessageW(dlg, WM_HOOKBUTTON, 1, 1);
+        awaitedStartAgain = PumpUntil([&] { return Bold(startX); });
+        endShown = NumberText(dlg, kIdEndX);
+        Click(dlg, IDOK);
+      },
+      {}, &library));
+  EXPECT_TRUE(awaitedStart);
+  EXPECT_TRUE(awaitedEnd);
+  EXPECT_TRUE(awaitedStartAgain);
+  EXPECT_EQ(endShown, std::to_wstring(end.x));
+  EXPECT_EQ(action.fParam1, start.x);
+  EXPECT_EQ(action.fParam2, start.y);
+  EXPECT_EQ(action.fParam3, end.x);
+  EXPECT_EQ(action.fParam4, end.y);
+  EXPECT_GE(action.fDelay, 100);
+  EXPECT_LE(action.fDelay, 60000);
 }
 
 // Runs `step` once from this thread's message loop, after what is queued now.
