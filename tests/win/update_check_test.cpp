@@ -10,9 +10,12 @@
 #include <iterator>
 #include <thread>
 
+#include "app/command_line.h"
 #include "app/messages.h"
 #include "app/version.h"
+#include "dialogs/dialog_driver.h"
 #include "e2e_support.h"
+#include "i18n/format.h"
 #include "test_window.h"
 #include "update/update_controller.h"
 #include "util/text.h"
@@ -269,6 +272,118 @@ TEST_F(UpdateServerTest, TheMainWindowChecksDownloadsAndHandsOverToTheInstaller)
     EXPECT_FALSE(window.Updates().Options.LastUpdateFailed);
   }
   worker.join();
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+// The menu item of a command: enabled or grayed.
+bool MenuEnabled(HWND main, CmdId id) {
+  const UINT state =
+      GetMenuState(GetMenu(main), kCommandIdBase + static_cast<UINT>(id), MF_BYCOMMAND);
+  return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+}
+
+// A visible message box of this process (any thread) with that caption, or null.
+struct BoxSearch {
+  std::wstring caption;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchBox(HWND w, LPARAM lp) {
+  auto* s = reinterpret_cast<BoxSearch*>(lp);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(w, &pid);
+  wchar_t cls[16] = {}, title[256] = {};
+  GetClassNameW(w, cls, 16);
+  GetWindowTextW(w, title, 256);
+  if (pid == GetCurrentProcessId() && IsWindowVisible(w) && lstrcmpW(cls, L"#32770") == 0 &&
+      s->caption == title) {
+    s->found = w;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND FindBox(const std::wstring& caption) {
+  BoxSearch search{caption};
+  EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring BoxText(HWND box) {
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  return text;
+}
+
+// The user's check from the menu with the real thread and its real question box: the command is
+// grayed while the check runs; No downloads nothing; an answer without anything newer says so in
+// a balloon; a server that cannot be reached gets its message box.
+TEST_F(UpdateServerTest, TheUsersCheckFromTheMenu) {
+  TempVariable temp(folder.Path());
+  Serve({L"/update.php=file:{answer}", L"/setup.exe=file:{setup}"});
+  std::vector<std::u16string> balloons;
+  {
+    TtvMain window;
+    window.onBalloon = [&](const std::u16string& text, TBubbleType, uint32_t) {
+      balloons.push_back(text);
+    };
+    ASSERT_TRUE(window.Create(CommandLine{}));
+    HWND main = window.hwnd();
+    auto& options = window.Updates().Options;
+    options.UpdateServer = u"http://127.0.0.1:" + ToU16(std::to_string(port));
+    const auto text = [&](int n) { return W(window.Texts().Text(n)); };
+    auto runCommand = [&] {
+      PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(CmdId::UpdateAct), 0);
+    };
+    ASSERT_TRUE(MenuEnabled(main, CmdId::UpdateAct));
+    EXPECT_FALSE(MenuEnabled(main, CmdId::ExportAct)) << "nothing to transfer";
+
+    // A newer version: the question, answered No.
+    WriteAnswer(Answer("9.0.0", "/setup.exe", setupHash, "7"));
+    runCommand();
+    HWND question = nullptr;
+    ASSERT_TRUE(testing::PumpUntil([&] { return (question = FindBox(text(21))) != nullptr; }))
+        << "no question";
+    EXPECT_EQ(BoxText(question), W(FormatUiText(window.Texts().Text(55), {u"9.0.0"})));
+    EXPECT_FALSE(MenuEnabled(main, CmdId::UpdateAct)) << "one check at a time";
+    PostMessageW(question, WM_COMMAND, IDNO, 0);
+    ASSERT_TRUE(testing::PumpUntil([&] { return MenuEnabled(main, CmdId::UpdateAct); }));
+    EXPECT_FALSE(Exists(downloadFolder + L"TavolixSetup.exe"));
+    EXPECT_EQ(server.Log().Read("request").size(), 1u) << "nothing was downloaded";
+    ASSERT_TRUE(options.NextUpdate.has_value());
+    EXPECT_GT(*options.NextUpdate - LocalNow(), 6.9) << "the answer's interval of 7 days";
+    EXPECT_FALSE(options.LastUpdateFailed);
+
+    // Nothing newer: a balloon (balloon tips and hints are on).
+    WriteAnswer(Answer("1.0.55", "/setup.exe", setupHash));
+    runCommand();
+    ASSERT_TRUE(testing::PumpUntil([&] { return !balloons.empty(); })) << "no word";
+    EXPECT_EQ(balloons.back(), window.Texts().Text(48));
+    ASSERT_TRUE(testing::PumpUntil([&] { return MenuEnabled(main, CmdId::UpdateAct); }));
+
+    // Nobody listening: the box, and the next automatic check in 15 minutes.
+    server.End();
+    std::wstring shown, caption;
+    {
+      testing::DialogDriver driver([&](HWND box) {
+        wchar_t title[256] = {};
+        GetWindowTextW(box, title, 256);
+        caption = title;
+        shown = BoxText(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+      });
+      runCommand();
+      ASSERT_TRUE(testing::PumpUntil([&] { return driver.Ran(); }, 60000)) << "no message";
+      ASSERT_TRUE(testing::PumpUntil([&] { return MenuEnabled(main, CmdId::UpdateAct); }));
+    }
+    EXPECT_EQ(caption, text(22));
+    EXPECT_EQ(shown, text(49));
+    EXPECT_TRUE(options.LastUpdateFailed);
+    EXPECT_LT(*options.NextUpdate - LocalNow(), 16 * kOneSecond * 60);
+    DestroyWindow(main);
+  }
   MSG msg;
   while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }

@@ -18,19 +18,6 @@ namespace tv {
 
 namespace {
 
-// Local time now as days since 30 December 1899.
-TDateTime LocalNow() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  FILETIME ft;
-  if (!SystemTimeToFileTime(&st, &ft)) return 0;
-  ULARGE_INTEGER t;
-  t.LowPart = ft.dwLowDateTime;
-  t.HighPart = ft.dwHighDateTime;
-  // FILETIME counts 100 ns from 1 January 1601; 109205 days lie between the two origins.
-  return static_cast<double>(t.QuadPart) / (864000000000.0) - 109205.0;
-}
-
 class WinUpdatePort final : public UpdatePort {
  public:
   explicit WinUpdatePort(TtvMain& main) : main_(main) {}

@@ -216,6 +216,18 @@ std::optional<Sha256> FileSha256(const std::u16string& file) {
   return result;
 }
 
+TDateTime LocalNow() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  FILETIME ft;
+  if (!SystemTimeToFileTime(&st, &ft)) return 0;
+  ULARGE_INTEGER t;
+  t.LowPart = ft.dwLowDateTime;
+  t.HighPart = ft.dwHighDateTime;
+  // FILETIME counts 100 ns from 1 January 1601; 109205 days lie between the two origins.
+  return static_cast<double>(t.QuadPart) / 864000000000.0 - 109205.0;
+}
+
 std::optional<std::u16string> InternetSettingsProxy() {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER,

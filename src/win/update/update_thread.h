@@ -36,6 +36,8 @@ bool HttpDownload(const std::u16string& url, const std::u16string& file, uint64_
                   const std::function<void()>& onStart,
                   const std::function<void(uint64_t)>& onProgress);
 std::optional<Sha256> FileSha256(const std::u16string& file);
+// Local time now as days since 30 December 1899, as the settings store it.
+TDateTime LocalNow();
 // "ProxyServer" of the user's Internet settings when "ProxyEnable" is on.
 std::optional<std::u16string> InternetSettingsProxy();
 
