@@ -69,17 +69,32 @@ SHOT_CLASS='#32770' SHOT_TITLE=Find SHOT_STEPS="FindRepAct" shot edit-findrep-96
 SHOT_CLASS='#32770' SHOT_TITLE=Find SHOT_STEPS="FindRepAct" shot edit-findrep-144 144 -load="$SAMPLE"
 SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Suchen SHOT_STEPS="FindRepAct" \
   shot edit-findrep-de-96 96 -load="$SAMPLE"
-# Transfer: the name dialog for an unnamed macro (the loaded rows pasted into a new document),
-# with a stand-in companion running.
+# Transfer: the name dialog for an unnamed macro (a recording into the new document, stopped
+# from the tray), with a stand-in companion running.
+printf 'move 20 20  sleep 100  move 200 150  sleep 100  click left\n' >"$OUT/name-drive.txt"
+name_shot() {
+  local name=$1 dpi=$2 title=$3 locale=${4:-}
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+  env ${locale:+LC_ALL=$locale} wine "$BIN/tavolix.exe" -record -minimized \
+    "-exportpath=$(winepath -w "$OUT")\\" </dev/null >/dev/null 2>&1 &
+  local app=$!
+  sleep 3  # the recording starts half a second after the window
+  timeout 60 wine "$BIN/tvdriver.exe" --script "$(winepath -w "$OUT/name-drive.txt")" >/dev/null 2>&1
+  timeout 60 wine "$BIN/tvcommand.exe" --wait 20 --hidden StopAct ExportAct >/dev/null 2>&1
+  if timeout 60 wine "$BIN/tvshot.exe" "$(winepath -w "$OUT/$name.png")" '#32770' "$title" \
+      --wait 30 --close; then
+    echo "saved build/screens/$name.png"
+  else
+    echo "screens: $name failed" >&2
+  fi
+  kill $app 2>/dev/null
+  wait $app 2>/dev/null
+}
 wine "$BIN/tvcompanion.exe" "$(winepath -w "$OUT/companion.log")" </dev/null >/dev/null 2>&1 &
 COMPANION=$!
-NAME_STEPS="EditSelectAllAct EditCopyAct NewAct EditPasteAct ExportAct"
-SHOT_CLASS='#32770' SHOT_TITLE='Macro name' SHOT_STEPS="$NAME_STEPS" \
-  shot transfer-name-96 96 -load="$SAMPLE" "-exportpath=$(winepath -w "$OUT")\\"
-SHOT_CLASS='#32770' SHOT_TITLE='Macro name' SHOT_STEPS="$NAME_STEPS" \
-  shot transfer-name-144 144 -load="$SAMPLE" "-exportpath=$(winepath -w "$OUT")\\"
-SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE='Makroname' SHOT_STEPS="$NAME_STEPS" \
-  shot transfer-name-de-96 96 -load="$SAMPLE" "-exportpath=$(winepath -w "$OUT")\\"
+name_shot transfer-name-96 96 'Macro name'
+name_shot transfer-name-144 144 'Macro name'
+name_shot transfer-name-de-96 96 'Makroname' de_DE.UTF-8
 kill $COMPANION 2>/dev/null
 wait $COMPANION 2>/dev/null
 # No companion running: the offer to download it.

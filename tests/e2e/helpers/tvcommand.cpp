@@ -1,14 +1,15 @@
 // Test helper: runs commands of the running program as its menus would, and presses keys in its
 // macro tree.
-//   tvcommand.exe [--wait SECONDS] STEP...
+//   tvcommand.exe [--wait SECONDS] [--hidden] STEP...
 // Steps, in order:
 //   NAME        a command of the main window by its name (DelAct, FindRepAct, OptimizeAct,
 //               EditSelectAllAct, SaveAct, Insert...Act, EditDlgAct, EditSelDlgAct):
 //               WM_COMMAND to the main window
 //   key:VK      a key (hex or decimal virtual-key code) pressed in the macro tree's list
 //   sleep:MS    pause
-// Waits for the main window (class TtvMain) first. Exit code 0 when every step was sent, 1 when
-// no main window came, 2 for a step it does not understand.
+// Waits for the main window (class TtvMain) first; a hidden one (in the tray) counts with
+// --hidden. Exit code 0 when every step was sent, 1 when no main window came, 2 for a step it does
+// not understand.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -46,6 +47,7 @@ const Named kCommands[] = {
     {L"InsertPixelAct", tv::CmdId::InsertPixelAct},
     {L"EditDlgAct", tv::CmdId::EditDlgAct},
     {L"EditSelDlgAct", tv::CmdId::EditSelDlgAct},
+    {L"StopAct", tv::CmdId::StopAct},
 };
 
 HWND TreeList(HWND main) {
@@ -62,10 +64,15 @@ int wmain(int argc, wchar_t** argv) {
     waitSeconds = _wtoi(argv[2]);
     first = 3;
   }
+  bool hidden = false;
+  if (argc > first && std::wstring(argv[first]) == L"--hidden") {
+    hidden = true;
+    ++first;
+  }
   HWND main = nullptr;
   for (int i = 0; i < waitSeconds * 10 && !main; ++i) {
     main = FindWindowW(L"TtvMain", nullptr);
-    if (!main || !IsWindowVisible(main)) {
+    if (!main || (!hidden && !IsWindowVisible(main))) {
       main = nullptr;
       Sleep(100);
     }
