@@ -13,6 +13,7 @@
 #include "win/dialogs/macro_dlg.h"
 #include "win/dialogs/system_cursors.h"
 #include "win/hotkeys/hotkey_edit.h"
+#include "win/shell/help_button.h"
 
 namespace tv {
 namespace {
@@ -146,6 +147,25 @@ TEST(ActionDialogsWin, EveryDialogShowsItsTextsWholeAndItsControlsApart) {
       EXPECT_TRUE(shown) << c.name;
     }
   }
+}
+
+TEST(ActionDialogsWin, HelpAsksForTheDialogsKeyword) {
+  DefaultTextSource texts;
+  std::u16string asked;
+  SetApplicationHelp([&](const std::u16string& keyword) { asked = keyword; });
+  const char16_t* const keywords[] = {u"click", u"move", u"wheel",  u"key",
+                                      u"wait",  u"text", u"window", u"pixel"};
+  for (size_t i = 0; i < std::size(kDialogs); ++i) {
+    TMacroAction action(kDialogs[i].action);
+    DialogMemory memory;
+    asked.clear();
+    RunDialog(kDialogs[i].kind, action, texts, memory, [&](HWND dlg) {
+      Click(dlg, kIdHelp);
+      Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(asked, keywords[i]) << kDialogs[i].name;
+  }
+  SetApplicationHelp(nullptr);
 }
 
 TEST(ActionDialogsWin, FieldsShowTheActionAndOkSavesWhatTheyHold) {
