@@ -191,6 +191,15 @@ TEST_F(ActionDialogScenario, SleepClickAndWheelInsertedAndTheClickEditedThroughT
   SetNumberText(sleep, kIdValue, L"1500");
   ASSERT_TRUE(Accept(sleep));
 
+  // The tree's key R opens the click dialog for a right click; Cancel inserts nothing.
+  Key('R');
+  HWND right = WaitForDialog(L"Insert mouse button action");
+  ASSERT_NE(right, nullptr) << "no click dialog for the key R";
+  EXPECT_EQ(ComboIndex(right, kIdBtnCombo), 1);
+  EXPECT_EQ(ComboIndex(right, kIdActCombo), 0);
+  PostMessageW(GetDlgItem(right, IDCANCEL), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(right); }));
+
   // The click dialog takes a click anywhere on the screen while the pointer is outside it.
   Command(tv::CmdId::InsertClickAct);
   HWND click = WaitForDialog(L"Insert mouse button action");
