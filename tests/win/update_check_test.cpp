@@ -389,5 +389,48 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheMenu) {
   }
 }
 
+// The automatic check at start: once DelayTimer has nothing else to do, a check that is due
+// asks the server quietly; started minimized, the program asks nothing.
+TEST_F(UpdateServerTest, TheAutomaticCheckAtStart) {
+  TempVariable temp(folder.Path());
+  Serve({L"/update.php=file:{answer}"});
+  WriteAnswer(Answer("1.0.55", "/setup.exe", setupHash, "5"));
+  for (const bool minimized : {false, true}) {
+    SCOPED_TRACE(minimized ? "minimized" : "shown");
+    const size_t asked = server.Log().Read("request").size();
+    std::vector<std::u16string> balloons;
+    {
+      TtvMain window;
+      window.onBalloon = [&](const std::u16string& text, TBubbleType, uint32_t) {
+        balloons.push_back(text);
+      };
+      CommandLine cl;
+      if (minimized) cl.switches = kSwMinimized;
+      ASSERT_TRUE(window.Create(cl));
+      window.ShowAtStart();
+      auto& options = window.Updates().Options;
+      options.UpdateServer = u"http://127.0.0.1:" + ToU16(std::to_string(port));
+      options.NextUpdate = LocalNow() - 2;  // due since the day before yesterday
+      if (!minimized) {
+        ASSERT_TRUE(testing::PumpUntil([&] {
+          return server.Log().Read("request").size() > asked && options.NextUpdate > LocalNow() + 4;
+        })) << "no automatic check";
+        EXPECT_TRUE(balloons.empty()) << "an automatic check says nothing when nothing is new";
+      } else {
+        // DelayTimer's minimized branch ran (it clears the switch) and started no check, which
+        // would have moved NextUpdate on at once.
+        ASSERT_TRUE(
+            testing::PumpUntil([&] { return !(window.app().CmdExtraData & kSwMinimized); }));
+        EXPECT_LT(*options.NextUpdate, LocalNow());
+        EXPECT_EQ(server.Log().Read("request").size(), asked);
+      }
+      DestroyWindow(window.hwnd());
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tv
