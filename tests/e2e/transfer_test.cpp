@@ -174,6 +174,23 @@ TEST_F(TransferScenario, WithExportExitTheSavedMacroIsHandedOverAndTheProgramEnd
   EXPECT_EQ(FileSizeOf(folder.File(L"Docs\\Walk.tvx")), WalkSize());
 }
 
+TEST_F(TransferScenario, AFolderForwardedByASecondStartIsUsed) {
+  StartCompanion();
+  StartProgram({});
+  {
+    Tavolix second;
+    ASSERT_TRUE(second.Start({L"-exportpath=" + folder.File(L"Later\\")}));
+    EXPECT_EQ(second.WaitExit(), 0u);
+  }
+  Command(tv::CmdId::ExportAct);
+  auto record = WaitForTransfer();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Str("text"), Utf8(folder.File(L"Later\\Walk.tvx")));
+  EXPECT_TRUE(companion.Log().Read("pathquery").empty()) << "the folder was known";
+  EXPECT_EQ(FileSizeOf(folder.File(L"Later\\Walk.tvx")), WalkSize());
+  EXPECT_TRUE(app.Running()) << "no -exportexit";
+}
+
 TEST_F(TransferScenario, TheCompanionsFolderAnswerKeepsExportExit) {
   // The companion names a folder that does not exist yet; its answer must not wipe the
   // program's -exportexit.
