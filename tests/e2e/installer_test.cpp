@@ -3,6 +3,9 @@
 // switches, restarts the program in restart mode, and starts nothing it was not meant to.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "e2e_support.h"
 
 namespace tve2e {
@@ -52,6 +55,79 @@ TEST_F(Installer, ClosesTheProgramThenRunsTheSetupWithTheInstallerSwitches) {
   auto started = SetupLog(setup).WaitFor("started");
   ASSERT_TRUE(started) << "the setup did not run";
   EXPECT_EQ(started->Str("text"), "/QLTUPDATE /NORESTART /VERYSILENT /SP- /NOICONS");
+  EXPECT_EQ(started->Int("program"), 0) << "the setup ran while the program was still there";
+}
+
+// Stands in for a main program that holds its mutex and does not end when asked to close:
+// a window of the main window's class that takes WM_CLOSE and stays.
+class StayingProgram {
+ public:
+  explicit StayingProgram(bool withWindow = true) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TtvMain";
+    RegisterClassW(&wc);
+    mutex_ = CreateMutexW(nullptr, TRUE, L"Tavolix");
+    if (!withWindow) return;
+    hwnd_ = CreateWindowW(L"TtvMain", L"Tavolix", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                          wc.hInstance, nullptr);
+  }
+  ~StayingProgram() {
+    if (hwnd_) DestroyWindow(hwnd_);
+    UnregisterClassW(L"TtvMain", GetModuleHandleW(nullptr));
+    if (mutex_) {
+      ReleaseMutex(mutex_);
+      CloseHandle(mutex_);
+    }
+  }
+  bool Ready() const { return mutex_ != nullptr; }
+  static inline int closeRequests = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CLOSE) {
+      ++closeRequests;
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  HANDLE mutex_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(Installer, AProgramThatDoesNotEndIsNotUpdated) {
+  StayingProgram program;
+  ASSERT_TRUE(program.Ready());
+  StayingProgram::closeRequests = 0;
+  std::optional<DWORD> code;
+  std::atomic<bool> done = false;
+  std::thread installer([&] {
+    code = RunHelper(L"tvinst.exe", {setup}, 120000);
+    done = true;
+  });
+  // The close request is answered here; then tvinst waits its 30 seconds for the mutex.
+  WaitUntil(
+      [&] {
+        PumpMessages();
+        return done.load();
+      },
+      120000);
+  installer.join();
+  EXPECT_EQ(StayingProgram::closeRequests, 1);
+  EXPECT_EQ(code, std::optional<DWORD>(3u)) << "tvinst did not give up";
+  EXPECT_TRUE(SetupLog(setup).Read().empty()) << "the setup ran beside the program";
+}
+
+TEST_F(Installer, AProgramWithoutItsWindowIsNotWaitedFor) {
+  StayingProgram program(false);
+  ASSERT_TRUE(program.Ready());
+  StayingProgram::closeRequests = 0;
+  EXPECT_EQ(RunInstaller({setup}), 0u);
+  auto started = SetupLog(setup).WaitFor("started");
+  ASSERT_TRUE(started) << "the setup did not run";
+  EXPECT_EQ(started->Int("program"), 1);
+  EXPECT_EQ(StayingProgram::closeRequests, 0);
 }
 
 TEST_F(Installer, WithoutARunningProgramTheSetupRunsAtOnce) {

@@ -2,7 +2,8 @@
 // to itself ("<its own path>.log") and ends; tests copy it where a download would be.
 //   TavolixSetup.exe [ARGS...]
 // Log lines:
-//   started pid=N text=<the arguments after the program name, as given>
+//   started pid=N program=0|1 text=<the arguments after the program name, as given>
+//   (program=1: the main program's single-instance mutex still existed when it started)
 #include <windows.h>
 
 #include <string>
@@ -23,8 +24,10 @@ int wmain(int, wchar_t**) {
     while (*p && *p != L' ' && *p != L'\t') ++p;
   }
   while (*p == L' ' || *p == L'\t') ++p;
+  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Tavolix");
+  if (mutex) CloseHandle(mutex);
   char head[64];
-  snprintf(head, sizeof head, "started pid=%lu", GetCurrentProcessId());
+  snprintf(head, sizeof head, "started pid=%lu program=%d", GetCurrentProcessId(), mutex ? 1 : 0);
   log.LineWithText(head, p);
   return 0;
 }
