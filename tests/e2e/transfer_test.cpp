@@ -330,6 +330,37 @@ TEST_F(TransferScenario, ClosingWithExportExitOffersTheTransferInsteadOfSaving) 
   EXPECT_EQ(FileSizeOf(folder.File(L"Docs\\Walk.tvx")), WalkSize());
 }
 
+TEST_F(TransferScenario, WithExportExitADocumentOpenedByTheUserIsOfferedAtClosing) {
+  ASSERT_TRUE(folder.Write(L"Docs\\Other.tvx", MacroBytes(2)));
+  StartCompanion();
+  StartProgram({L"-exportexit", L"-exportpath=" + folder.File(L"In\\")});
+  // Open through the standard dialog: not modified, yet due for transfer.
+  Command(tv::CmdId::OpenAct);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    auto dialogs = app.Windows(L"#32770", true);
+    dialog = dialogs.empty() ? nullptr : dialogs.front();
+    return dialog != nullptr;
+  })) << "no open dialog";
+  HWND nameBox = GetDlgItem(dialog, 0x47C);
+  if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
+  ASSERT_NE(nameBox, nullptr);
+  const std::wstring other = folder.File(L"Docs\\Other.tvx");
+  SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(other.c_str()));
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(WaitUntil([&] { return WindowText(main).find(L"Other") != std::wstring::npos; }));
+  EXPECT_NE(WindowText(main).back(), L'*');
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  HWND box = WaitForProgramWindow(L"#32770", Text(21));
+  ASSERT_NE(box, nullptr) << "no question";
+  EXPECT_EQ(BoxText(box), Text(44));
+  PostMessageW(box, WM_COMMAND, IDYES, 0);
+  auto record = WaitForTransfer();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Str("text"), Utf8(folder.File(L"In\\Other.tvx")));
+  EXPECT_EQ(app.WaitExit(), 0u);
+}
+
 TEST_F(TransferScenario, WithoutACompanionTheUserIsOfferedTheDownload) {
   StartProgram({});
   Command(tv::CmdId::ExportAct);
