@@ -119,4 +119,15 @@ for spec in "${DIALOG_SHOTS[@]}"; do
   SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE="$titleDe" SHOT_STEPS="$steps" \
     shot "dialog-$name-de-96" 96 -hidden "-load=$DEMO_W"
 done
+# The settings dialog: its first page at both resolutions and in German, and the hotkey page
+# (the tree's arrow keys pick the page).
+for dpi in 96 144; do
+  SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct" shot "settings-$dpi" "$dpi"
+  SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct dlgkey:0x28 dlgkey:0x28" \
+    shot "settings-hotkeys-$dpi" "$dpi"
+done
+SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct dlgkey:0x28" shot settings-playback-96 96
+SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct dlgkey:0x23" shot settings-ui-96 96
+SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Einstellungen SHOT_STEPS="SettingsAct" \
+  shot settings-de-96 96
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

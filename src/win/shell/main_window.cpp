@@ -94,6 +94,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   CreateRecording();
   CreateHelp();
   CreateHotkeys();
+  ReadSettingsFile(commandLine.portable);
   app_.EndUpdate();
   documents_->OpenStartDocument();
   StartDelayTimer();
@@ -218,6 +219,7 @@ void TtvMain::ShowMainWindow() {
   if (!everShown_) {
     everShown_ = true;
     ShowWindow(hwnd(), SW_SHOWNORMAL);
+    MaximizeIfStored();
   } else if (IsIconic(hwnd()) || !IsWindowVisible(hwnd())) {
     ShowWindow(hwnd(), SW_RESTORE);
   }
@@ -326,6 +328,7 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       KillTimer(hwnd(), kDelayTimerId);
       HookOff();
+      WriteSettingsAtEnd();
       PostQuitMessage(0);
       return 0;
     default: break;

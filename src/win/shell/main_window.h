@@ -38,6 +38,7 @@ struct UpdateCheckRequest;
 struct UpdateThreadTexts;
 class WinActionDialogs;
 class GlobalHotkeys;
+struct TSettings;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -98,6 +99,15 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::function<void(bool registered)> onPlayHotkeyRegistration;
   // The global hotkeys (main_window_hotkeys.cpp); exist once the window does.
   GlobalHotkeys& Hotkeys();
+  // The settings (main_window_settings.cpp): "config.xml" in the settings folder, read while
+  // the window is created; the fields as they are now; writing the file (false when it could
+  // not be written, which the user was told unless -silent).
+  const std::u16string& SettingsFileName() const;
+  // Before Create: this file instead of the settings folder's (tests).
+  void UseSettingsFile(const std::u16string& fileName);
+  TSettings CurrentSettings();
+  void ApplySettings(const TSettings& settings);
+  bool WriteSettingsFile();
   // The player's status bar texts changed.
   std::function<void()> onPlayerStatus;
   // Tray balloons (text, type, timeout); an empty text hides the balloon. Without a receiver
@@ -174,6 +184,15 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void CreateHotkeys();
   void HotkeyPressed(WPARAM id);
   void PlayHotkeyRegistration(bool registered);
+  struct SettingsParts;
+  struct SettingsPartsDeleter {
+    void operator()(SettingsParts* parts) const;
+  };
+  void ReadSettingsFile(bool portableSwitch);
+  void MaximizeIfStored();
+  // At the end, unless started with -exit.
+  void WriteSettingsAtEnd();
+  void SettingsActExecute();
 
   App app_;
   const TextSource* texts_;
@@ -222,6 +241,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::optional<std::u16string> durationText_;
   std::unique_ptr<RecordingBinding> recording_;  // uses the tree: declared after it
   std::unique_ptr<HotkeyParts, HotkeyPartsDeleter> hotkeys_;
+  std::unique_ptr<SettingsParts, SettingsPartsDeleter> settings_;
 };
 
 }  // namespace tv

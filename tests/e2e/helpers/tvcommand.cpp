@@ -6,6 +6,7 @@
 //               EditSelectAllAct, SaveAct, Insert...Act, EditDlgAct, EditSelDlgAct):
 //               WM_COMMAND to the main window
 //   key:VK      a key (hex or decimal virtual-key code) pressed in the macro tree's list
+//   dlgkey:VK   a key pressed in the focused control of the program's dialog (waits for one)
 //   sleep:MS    pause
 // Waits for the main window (class TtvMain) first; a hidden one (in the tray) counts with
 // --hidden. Exit code 0 when every step was sent, 1 when no main window came, 2 for a step it does
@@ -48,6 +49,7 @@ const Named kCommands[] = {
     {L"EditDlgAct", tv::CmdId::EditDlgAct},
     {L"EditSelDlgAct", tv::CmdId::EditSelDlgAct},
     {L"StopAct", tv::CmdId::StopAct},
+    {L"SettingsAct", tv::CmdId::SettingsAct},
 };
 
 HWND TreeList(HWND main) {
@@ -85,6 +87,21 @@ int wmain(int argc, wchar_t** argv) {
       HWND list = TreeList(main);
       PostMessageW(list ? list : main, WM_KEYDOWN, vk, 1);
       PostMessageW(list ? list : main, WM_KEYUP, vk, 0xC0000001);
+    } else if (step.rfind(L"dlgkey:", 0) == 0) {
+      UINT vk = static_cast<UINT>(wcstoul(step.c_str() + 7, nullptr, 0));
+      const DWORD thread = GetWindowThreadProcessId(main, nullptr);
+      HWND focus = nullptr;
+      for (int t = 0; t < 100 && !focus; ++t) {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        HWND active = GetGUIThreadInfo(thread, &info) ? info.hwndActive : nullptr;
+        // A control of the dialog, once the dialog has given it the focus.
+        if (active && active != main && info.hwndFocus != active) focus = info.hwndFocus;
+        if (!focus) Sleep(100);
+      }
+      if (!focus) return 1;
+      PostMessageW(focus, WM_KEYDOWN, vk, 1);
+      PostMessageW(focus, WM_KEYUP, vk, 0xC0000001);
     } else if (step.rfind(L"sleep:", 0) == 0) {
       Sleep(static_cast<DWORD>(_wtoi(step.c_str() + 6)));
     } else {

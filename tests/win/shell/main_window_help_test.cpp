@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "e2e_support.h"
+#include "win/common/wstr.h"
 #include "win/i18n/program_language.h"
 #include "win/shell/help_button.h"
 #include "win/shell/main_window.h"
@@ -16,7 +18,9 @@ namespace {
 TEST(MainWindowHelp, TheCommandAndHelpButtonsOpenTheManualAtTheirKeyword) {
   std::vector<std::u16string> opened;
   {
+    tve2e::TempFolder settings;
     TtvMain window;
+    window.UseSettingsFile(U(settings.File(L"config.xml")));
     window.onOpenUrl = [&](const std::u16string& url) { opened.push_back(url); };
     ASSERT_TRUE(window.Create(CommandLine{}));
     window.app().Refresh();

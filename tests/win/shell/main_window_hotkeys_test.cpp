@@ -91,6 +91,7 @@ class MainWindowHotkeys : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(library_.Load(ExecutableFolder()));
     window_.UseHookLibrary(library_);
+    window_.UseSettingsFile(U(settingsFolder_.File(L"config.xml")));
     ASSERT_TRUE(window_.Create(CommandLine{}));
     window_.ShowMainWindow();
     window_.Hotkeys().SetRecHotkey(kRec);
@@ -104,6 +105,7 @@ class MainWindowHotkeys : public ::testing::Test {
     DrainQuitMessage();
   }
 
+  tve2e::TempFolder settingsFolder_;
   HookLibrary library_;
   TtvMain window_;
 };

@@ -61,9 +61,9 @@ class SpinEditTest : public ::testing::Test {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"TvSpinTestParent";
     RegisterClassExW(&wc);
-    parent_ = CreateWindowExW(0, L"TvSpinTestParent", L"spin", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                              100, 100, 300, 200, nullptr, nullptr, GetModuleHandleW(nullptr),
-                              nullptr);
+    parent_ =
+        CreateWindowExW(0, L"TvSpinTestParent", L"spin", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                        300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_TRUE(parent_);
     HWND hwnd = TStdSpinEdit::Create(parent_, 40);
     spin_ = TStdSpinEdit::From(hwnd);

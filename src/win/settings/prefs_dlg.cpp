@@ -1,0 +1,543 @@
+#include "win/settings/prefs_dlg.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "win/common/dpi.h"
+#include "win/common/handles.h"
+#include "win/common/wstr.h"
+#include "win/dialogs/dialog_support.h"
+#include "win/hotkeys/hotkey_edit.h"
+#include "win/i18n/translate_window.h"
+#include "win/shell/help_button.h"
+#include "win/shell/spin_edit.h"
+
+namespace tv {
+
+namespace {
+
+constexpr int kPageCount = 4;
+constexpr int kPageTags[kPageCount] = {895, 896, 897, 898};
+constexpr char16_t kHelpKeyword[] = u"settings";
+
+HWND g_dialog = nullptr;
+
+struct PrefsState {
+  TSettings* settings = nullptr;
+  PrefsDlgContext* context = nullptr;
+  HWND owner = nullptr;
+  HWND hwnd = nullptr;
+  UniqueGdiObject font;
+  bool filling = false;
+  int page = 0;
+
+  HWND tree = nullptr, reset = nullptr, ok = nullptr, cancel = nullptr, help = nullptr;
+  HTREEITEM nodes[kPageCount] = {};
+  // Recording
+  HWND mouseGroup = nullptr, savePath = nullptr, deltaLabel = nullptr, delta = nullptr,
+       deltaUnit = nullptr, senseLabel = nullptr, senseLow = nullptr, sense = nullptr,
+       senseHigh = nullptr, sensePercent = nullptr, miscGroup = nullptr, sleepLabel = nullptr,
+       sleep = nullptr, sleepUnit = nullptr;
+  // Playback
+  HWND block = nullptr, pauseOnMouse = nullptr, pauseOnKeys = nullptr, restoreMouse = nullptr,
+       fixSize = nullptr, relative = nullptr;
+  // Hotkeys
+  HWND recLabel = nullptr, rec = nullptr, newRecLabel = nullptr, newRec = nullptr,
+       playLabel = nullptr, play = nullptr;
+  // Interface
+  HWND showDelDlg = nullptr, startMin = nullptr, minOnRec = nullptr, hints = nullptr,
+       langLabel = nullptr, lang = nullptr;
+
+  std::array<std::vector<HWND>, kPageCount> pages;
+};
+
+std::u16string WithoutAccelerator(const std::u16string& text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
+std::u16string WindowTextOf(HWND hwnd) {
+  int length = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
+  int copied = GetWindowTextW(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(std::max(copied, 0)));
+  return U(text);
+}
+
+bool Checked(HWND check) { return Button_GetCheck(check) == BST_CHECKED; }
+void SetChecked(HWND check, bool on) { Button_SetCheck(check, on ? BST_CHECKED : BST_UNCHECKED); }
+
+TStdSpinEdit& Spin(HWND hwnd) { return *TStdSpinEdit::From(hwnd); }
+TVisualHotkeyEdit& HotkeyEdit(HWND hwnd) { return *TVisualHotkeyEdit::From(hwnd); }
+
+void UpdatePercent(PrefsState& st) {
+  const int position = static_cast<int>(SendMessageW(st.sense, TBM_GETPOS, 0, 0));
+  SetWindowTextW(st.sensePercent, W(MouseSensePercent(position)).c_str());
+}
+
+// Which controls are usable follows the check boxes they depend on.
+void UpdateEnabled(PrefsState& st) {
+  const bool paths = Checked(st.savePath);
+  for (HWND c : {st.deltaLabel, st.delta, st.deltaUnit, st.senseLabel, st.senseLow, st.sense,
+                 st.senseHigh, st.sensePercent})
+    EnableWindow(c, paths);
+  // Blocked keys cannot pause a playback.
+  EnableWindow(st.pauseOnKeys, !Checked(st.block));
+}
+
+void ShowPage(PrefsState& st, int page) {
+  if (page < 0 || page >= kPageCount) page = 0;
+  st.page = page;
+  for (int p = 0; p < kPageCount; ++p)
+    for (HWND c : st.pages[static_cast<size_t>(p)]) ShowWindow(c, p == page ? SW_SHOWNA : SW_HIDE);
+  if (st.nodes[page] && TreeView_GetSelection(st.tree) != st.nodes[page])
+    TreeView_SelectItem(st.tree, st.nodes[page]);
+}
+
+void FillTree(PrefsState& st) {
+  st.filling = true;
+  TreeView_DeleteAllItems(st.tree);
+  for (int p = 0; p < kPageCount; ++p) {
+    std::wstring text = W(WithoutAccelerator(st.context->texts.Text(kPageTags[p])));
+    TVINSERTSTRUCTW ins{};
+    ins.hParent = TVI_ROOT;
+    ins.hInsertAfter = TVI_LAST;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM;
+    ins.item.pszText = text.data();
+    ins.item.lParam = p;
+    st.nodes[p] = TreeView_InsertItem(st.tree, &ins);
+  }
+  TreeView_SelectItem(st.tree, st.nodes[st.page]);
+  st.filling = false;
+}
+
+void FillLanguages(PrefsState& st) {
+  st.filling = true;
+  SendMessageW(st.lang, CB_RESETCONTENT, 0, 0);
+  SendMessageW(st.lang, CB_ADDSTRING, 0,
+               reinterpret_cast<LPARAM>(W(st.context->texts.Text(994)).c_str()));
+  TFTLanguage& language = st.context->language;
+  for (int i = 0; i < language.LanguageCount(); ++i)
+    SendMessageW(st.lang, CB_ADDSTRING, 0,
+                 reinterpret_cast<LPARAM>(W(language.LanguageById(i)).c_str()));
+  const int item =
+      st.context->defaultLanguage || !language.HasLanguage() ? 0 : language.CurrentLanguage() + 1;
+  SendMessageW(st.lang, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  st.filling = false;
+}
+
+// Fields to controls.
+void LoadSettings(PrefsState& st) {
+  const TSettings& s = *st.settings;
+  SetChecked(st.savePath, s.DefaultSaveMousePath);
+  Spin(st.delta).SetPosition(s.recording.MouseMoveDelta);
+  SendMessageW(st.sense, TBM_SETPOS, TRUE, MouseSensePosition(s.recording.MouseMoveInterval));
+  UpdatePercent(st);
+  Spin(st.sleep).SetPosition(s.recording.MinSleepInterval);
+  SetChecked(st.block, s.playback.BlockInput);
+  SetChecked(st.pauseOnMouse, s.playback.PauseOnMouse);
+  SetChecked(st.pauseOnKeys, s.playback.PauseOnKeys);
+  SetChecked(st.restoreMouse, s.playback.RestoreMousePos);
+  SetChecked(st.fixSize, s.playback.FixWindowRect);
+  SetChecked(st.relative, st.context->relativeMouseMove);
+  HotkeyEdit(st.rec).SetHotkey(s.RecHotkey);
+  HotkeyEdit(st.newRec).SetHotkey(s.NewRecHotkey);
+  HotkeyEdit(st.play).SetHotkey(s.PlayHotkey);
+  SetChecked(st.showDelDlg, s.ShowDelDlg);
+  SetChecked(st.startMin, s.StartMinimized);
+  SetChecked(st.minOnRec, s.MinimizeOnRecord);
+  SetChecked(st.hints, s.ShowBubbleHints);
+  FillLanguages(st);
+  UpdateEnabled(st);
+}
+
+// Controls to fields.
+void SaveSettings(PrefsState& st) {
+  TSettings& s = *st.settings;
+  s.DefaultSaveMousePath = Checked(st.savePath);
+  s.recording.MouseMoveDelta = Spin(st.delta).Position();
+  s.recording.MouseMoveInterval =
+      MouseSenseInterval(static_cast<int>(SendMessageW(st.sense, TBM_GETPOS, 0, 0)));
+  s.recording.MinSleepInterval = Spin(st.sleep).Position();
+  s.playback.BlockInput = Checked(st.block);
+  s.playback.PauseOnMouse = Checked(st.pauseOnMouse);
+  s.playback.PauseOnKeys = Checked(st.pauseOnKeys);
+  s.playback.RestoreMousePos = Checked(st.restoreMouse);
+  s.playback.FixWindowRect = Checked(st.fixSize);
+  st.context->relativeMouseMove = Checked(st.relative);
+  s.RecHotkey = HotkeyEdit(st.rec).Hotkey();
+  s.NewRecHotkey = HotkeyEdit(st.newRec).Hotkey();
+  s.PlayHotkey = HotkeyEdit(st.play).Hotkey();
+  s.ShowDelDlg = Checked(st.showDelDlg);
+  s.StartMinimized = Checked(st.startMin);
+  s.MinimizeOnRecord = Checked(st.minOnRec);
+  s.recording.MinimizeOnRecord = s.MinimizeOnRecord;
+  s.ShowBubbleHints = Checked(st.hints);
+  s.recording.ShowBubbleHints = s.ShowBubbleHints;
+}
+
+// Reset puts back the defaults of the page shown only (the language stays).
+void ResetPage(PrefsState& st) {
+  switch (st.page) {
+    case 0: {
+      const RecordingOptions defaults;
+      Spin(st.sleep).SetPosition(defaults.MinSleepInterval);
+      SetChecked(st.savePath, true);
+      Spin(st.delta).SetPosition(defaults.MouseMoveDelta);
+      SendMessageW(st.sense, TBM_SETPOS, TRUE, MouseSensePosition(defaults.MouseMoveInterval));
+      UpdatePercent(st);
+      break;
+    }
+    case 1:
+      SetChecked(st.block, false);
+      SetChecked(st.pauseOnMouse, true);
+      SetChecked(st.pauseOnKeys, true);
+      SetChecked(st.restoreMouse, true);
+      SetChecked(st.fixSize, true);
+      SetChecked(st.relative, false);
+      break;
+    case 2:
+      // The new-recording hotkey stays as it is.
+      HotkeyEdit(st.rec).SetHotkey(0);
+      HotkeyEdit(st.play).SetHotkey(0);
+      break;
+    case 3:
+      SetChecked(st.showDelDlg, true);
+      SetChecked(st.startMin, false);
+      SetChecked(st.minOnRec, false);
+      SetChecked(st.hints, true);
+      break;
+    default: break;
+  }
+  UpdateEnabled(st);
+}
+
+void Layout(PrefsState& st, UINT dpi) {
+  st.font.reset(CreateMessageFont(dpi));
+  HFONT font = static_cast<HFONT>(st.font.get());
+  // The dialog's own controls: the composite ones pass the font on to their parts.
+  for (HWND c = GetWindow(st.hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  auto s = [dpi](int v) { return ScaleForDpi(v, dpi); };
+  FontMeasure measure(font);
+  const int line = measure.LineHeight();
+  auto textWidth = [&](HWND c) {
+    return measure.Extent(WithoutAccelerator(WindowTextOf(c))).width;
+  };
+  const int check = CheckBoxHeight(dpi);
+  const int checkExtra = CheckGlyphWidth(dpi) + s(4);
+  const int margin = s(12), gap = s(6);
+  const int buttonHeight = std::max(s(25), line + s(10));
+  int buttonWidth = s(75);
+  for (HWND b : {st.ok, st.cancel, st.help})
+    buttonWidth = std::max(buttonWidth, textWidth(b) + s(16));
+  const int treeWidth = s(150);
+  const int x0 = margin + treeWidth + s(12);
+  int pageWidth = s(380);
+  // Wide texts widen the page rather than being cut.
+  for (HWND c : {st.savePath, st.block, st.pauseOnMouse, st.pauseOnKeys, st.restoreMouse,
+                 st.fixSize, st.relative, st.showDelDlg, st.startMin, st.minOnRec, st.hints})
+    pageWidth = std::max(pageWidth, textWidth(c) + checkExtra + s(24));
+
+  // Recording page.
+  const int groupInner = x0 + s(12);
+  int y = margin + line + s(6);
+  PlaceChild(st.savePath, Rect::FromOriginSize({groupInner, y}, {pageWidth - s(24), check}));
+  y += check + s(10);
+  const int spinHeight = Spin(st.delta).PreferredHeight();
+  const int spinWidth = s(70);
+  auto spinRow = [&](HWND label, HWND spin, HWND unit, int rowY) {
+    const int labelWidth = textWidth(label);
+    const int labelY = rowY + (spinHeight - line) / 2;
+    PlaceChild(label, Rect::FromOriginSize({groupInner, labelY}, {labelWidth, line}));
+    // Each edit sits 6 px right of its label, its unit 6 px right of the edit.
+    const int spinX = groupInner + labelWidth + gap;
+    PlaceChild(spin, Rect::FromOriginSize({spinX, rowY}, {spinWidth, spinHeight}));
+    PlaceChild(unit, Rect::FromOriginSize({spinX + spinWidth + gap, labelY},
+                                          {textWidth(unit) + s(2), line}));
+  };
+  spinRow(st.deltaLabel, st.delta, st.deltaUnit, y);
+  y += spinHeight + s(12);
+  PlaceChild(st.senseLabel,
+             Rect::FromOriginSize({groupInner, y}, {textWidth(st.senseLabel), line}));
+  y += line + s(4);
+  const int barHeight = s(30);
+  const int lowWidth = textWidth(st.senseLow) + s(2);
+  const int highWidth = textWidth(st.senseHigh) + s(2);
+  const int percentWidth = measure.Extent(u"100%").width + s(4);
+  const int barWidth = pageWidth - s(24) - lowWidth - highWidth - percentWidth - 3 * gap - s(4);
+  const int textY = y + (barHeight - line) / 2;
+  int x = groupInner;
+  PlaceChild(st.senseLow, Rect::FromOriginSize({x, textY}, {lowWidth, line}));
+  x += lowWidth + gap;
+  PlaceChild(st.sense, Rect::FromOriginSize({x, y}, {barWidth, barHeight}));
+  x += barWidth + gap;
+  PlaceChild(st.senseHigh, Rect::FromOriginSize({x, textY}, {highWidth, line}));
+  x += highWidth + gap;
+  PlaceChild(st.sensePercent, Rect::FromOriginSize({x, textY}, {percentWidth, line}));
+  y += barHeight + s(10);
+  PlaceChild(st.mouseGroup, Rect::FromOriginSize({x0, margin}, {pageWidth, y - margin}));
+  const int miscTop = y + s(8);
+  y = miscTop + line + s(6);
+  spinRow(st.sleepLabel, st.sleep, st.sleepUnit, y);
+  y += spinHeight + s(12);
+  PlaceChild(st.miscGroup, Rect::FromOriginSize({x0, miscTop}, {pageWidth, y - miscTop}));
+  int pageBottom = y;
+
+  // Playback page.
+  y = margin;
+  for (HWND c :
+       {st.block, st.pauseOnMouse, st.pauseOnKeys, st.restoreMouse, st.fixSize, st.relative}) {
+    PlaceChild(c, Rect::FromOriginSize({x0, y}, {pageWidth, check}));
+    y += check + s(10);
+  }
+  pageBottom = std::max(pageBottom, y);
+
+  // Hotkeys page: each label above its edit.
+  y = margin;
+  for (auto [label, edit] : {std::pair{st.recLabel, st.rec}, std::pair{st.newRecLabel, st.newRec},
+                             std::pair{st.playLabel, st.play}}) {
+    PlaceChild(label, Rect::FromOriginSize({x0, y}, {pageWidth, line}));
+    y += line + s(4);
+    const int height = HotkeyEdit(edit).PreferredHeight();
+    PlaceChild(edit, Rect::FromOriginSize({x0, y}, {pageWidth, height}));
+    y += height + s(14);
+  }
+  pageBottom = std::max(pageBottom, y);
+
+  // Interface page.
+  y = margin;
+  for (HWND c : {st.showDelDlg, st.startMin, st.minOnRec, st.hints}) {
+    PlaceChild(c, Rect::FromOriginSize({x0, y}, {pageWidth, check}));
+    y += check + s(10);
+  }
+  y += s(4);
+  PlaceChild(st.langLabel, Rect::FromOriginSize({x0, y}, {pageWidth, line}));
+  y += line + s(4);
+  PlaceChild(st.lang, Rect::FromOriginSize({x0, y}, {std::min(pageWidth, s(260)), s(300)}));
+  RECT combo{};
+  GetWindowRect(st.lang, &combo);
+  y += combo.bottom - combo.top + s(10);
+  pageBottom = std::max(pageBottom, y);
+
+  const int client = x0 + pageWidth + margin;
+  PlaceChild(st.tree, Rect::FromOriginSize({margin, margin}, {treeWidth, pageBottom - margin}));
+  const int buttonsY = pageBottom + s(12);
+  int resetWidth = std::max(buttonWidth, textWidth(st.reset) + s(16));
+  PlaceChild(st.reset, Rect::FromOriginSize({margin, buttonsY}, {resetWidth, buttonHeight}));
+  x = client - margin - buttonWidth;
+  PlaceChild(st.help, Rect::FromOriginSize({x, buttonsY}, {buttonWidth, buttonHeight}));
+  x -= buttonWidth + gap;
+  PlaceChild(st.cancel, Rect::FromOriginSize({x, buttonsY}, {buttonWidth, buttonHeight}));
+  x -= buttonWidth + gap;
+  PlaceChild(st.ok, Rect::FromOriginSize({x, buttonsY}, {buttonWidth, buttonHeight}));
+  SetClientSize(st.hwnd, client, buttonsY + buttonHeight + margin, dpi);
+  InvalidateRect(st.hwnd, nullptr, TRUE);
+}
+
+HWND Labelled(HWND hwnd, const wchar_t* cls, DWORD style, int id, int tag, const TextSource& t,
+              DWORD exStyle = 0) {
+  HWND c = CreateChild(hwnd, cls, tag > 0 ? W(t.Text(tag)) : std::wstring(), style, id, nullptr,
+                       exStyle);
+  if (tag > 0) SetTag(c, tag);
+  return c;
+}
+
+void CreateControls(PrefsState& st) {
+  HWND h = st.hwnd;
+  const TextSource& t = st.context->texts;
+  auto check = [&](int id, int tag) {
+    return Labelled(h, L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, id, tag, t);
+  };
+  auto label = [&](int tag) { return Labelled(h, L"Static", SS_LEFT | SS_NOPREFIX, -1, tag, t); };
+  auto group = [&](int tag) { return Labelled(h, L"Button", BS_GROUPBOX, -1, tag, t); };
+  auto spin = [&](int id, int min, int max, int def) {
+    HWND c = TStdSpinEdit::Create(h, id, WS_VISIBLE | WS_TABSTOP);
+    TStdSpinEdit& e = Spin(c);
+    e.SetMax(max);
+    e.SetMin(min);
+    e.SetDefaultValue(def);
+    e.SetPosition(def);
+    return c;
+  };
+  auto hotkey = [&](int id) {
+    HWND c = TVisualHotkeyEdit::Create(h, id, WS_VISIBLE | WS_TABSTOP);
+    return c;
+  };
+
+  st.tree = CreateChild(
+      h, WC_TREEVIEWW, L"",
+      WS_TABSTOP | WS_BORDER | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP | TVS_FULLROWSELECT,
+      kPrefsTree, nullptr, WS_EX_CLIENTEDGE);
+  SetTag(st.tree, kPageTags[0]);
+
+  st.mouseGroup = group(910);
+  st.savePath = check(kPrefsSavePath, 911);
+  st.deltaLabel = label(912);
+  st.delta = spin(kPrefsMinDelta, 1, 500, 5);
+  st.deltaUnit = label(913);
+  st.senseLabel = label(914);
+  st.senseLow = label(915);
+  st.sense = CreateChild(h, TRACKBAR_CLASSW, L"", WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS,
+                         kPrefsMouseSense, nullptr);
+  SendMessageW(st.sense, TBM_SETRANGE, TRUE, MAKELPARAM(1, kMouseSenseMax));
+  SendMessageW(st.sense, TBM_SETTICFREQ, 4, 0);
+  st.senseHigh = label(916);
+  st.sensePercent = Labelled(h, L"Static", SS_LEFT, kPrefsMouseSenseLabel, 0, t);
+  st.miscGroup = group(930);
+  st.sleepLabel = label(931);
+  st.sleep = spin(kPrefsMinSleep, 100, 5000, 500);
+  st.sleepUnit = label(932);
+  st.pages[0] = {st.mouseGroup, st.savePath,   st.deltaLabel, st.delta,     st.deltaUnit,
+                 st.senseLabel, st.senseLow,   st.sense,      st.senseHigh, st.sensePercent,
+                 st.miscGroup,  st.sleepLabel, st.sleep,      st.sleepUnit};
+
+  st.block = check(kPrefsBlock, 950);
+  st.pauseOnMouse = check(kPrefsPauseOnMouse, 951);
+  st.pauseOnKeys = check(kPrefsPauseOnKeys, 952);
+  st.restoreMouse = check(kPrefsRestoreMouse, 953);
+  st.fixSize = check(kPrefsFixSize, 954);
+  st.relative = check(kPrefsRelative, 955);
+  st.pages[1] = {st.block,        st.pauseOnMouse, st.pauseOnKeys,
+                 st.restoreMouse, st.fixSize,      st.relative};
+
+  st.recLabel = label(970);
+  st.rec = hotkey(kPrefsRecHotkey);
+  st.newRecLabel = label(972);
+  st.newRec = hotkey(kPrefsNewRecHotkey);
+  st.playLabel = label(971);
+  st.play = hotkey(kPrefsPlayHotkey);
+  st.pages[2] = {st.recLabel, st.rec, st.newRecLabel, st.newRec, st.playLabel, st.play};
+
+  st.showDelDlg = check(kPrefsShowDelDlg, 990);
+  st.startMin = check(kPrefsStartMin, 991);
+  st.minOnRec = check(kPrefsMinOnRec, 992);
+  st.hints = check(kPrefsHints, 995);
+  st.langLabel = label(993);
+  st.lang = CreateChild(h, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                        kPrefsLanguage, nullptr);
+  st.pages[3] = {st.showDelDlg, st.startMin, st.minOnRec, st.hints, st.langLabel, st.lang};
+
+  st.reset = Labelled(h, L"Button", BS_PUSHBUTTON | WS_TABSTOP, kPrefsReset, 891, t);
+  st.ok = Labelled(h, L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 3, t);
+  st.cancel = Labelled(h, L"Button", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 4, t);
+  st.help = CreateHelpButton(h, kPrefsHelp, W(t.Text(6)), kHelpKeyword);
+  SetTag(st.help, 6);
+}
+
+void Retranslate(PrefsState& st) {
+  // The texts of the new language: the tree's nodes, the list's first entry, every tagged
+  // control, then the layout for the new text widths.
+  FillTree(st);
+  const int item = static_cast<int>(SendMessageW(st.lang, CB_GETCURSEL, 0, 0));
+  st.context->defaultLanguage = item == 0;
+  FillLanguages(st);
+  Translate(st.context->language, st.hwnd);
+  for (HWND h : {st.rec, st.newRec, st.play}) HotkeyEdit(h).Translate();
+  Layout(st, DpiForWindow(st.hwnd));
+  ShowPage(st, st.page);
+}
+
+INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* st = reinterpret_cast<PrefsState*>(GetWindowLongPtrW(hwnd, DWLP_USER));
+  switch (msg) {
+    case WM_INITDIALOG: {
+      st = reinterpret_cast<PrefsState*>(lParam);
+      SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
+      st->hwnd = hwnd;
+      g_dialog = hwnd;
+      SetWindowTextW(hwnd, W(st->context->texts.Text(890)).c_str());
+      SetTag(hwnd, 890);
+      CreateControls(*st);
+      st->page = std::clamp(st->context->page, 0, kPageCount - 1);
+      FillTree(*st);
+      LoadSettings(*st);
+      Layout(*st, DpiForWindow(st->owner ? st->owner : hwnd));
+      ShowPage(*st, st->page);
+      CenterOnOwner(hwnd, st->owner);
+      SetFocus(st->tree);
+      return FALSE;
+    }
+    case WM_DPICHANGED: {
+      if (!st) break;
+      Layout(*st, HIWORD(wParam));
+      auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return TRUE;
+    }
+    case WM_HELP: ApplicationHelp(kHelpKeyword); return TRUE;
+    case WM_HSCROLL:
+      if (st && reinterpret_cast<HWND>(lParam) == st->sense) UpdatePercent(*st);
+      return TRUE;
+    case WM_NOTIFY: {
+      if (!st) break;
+      auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+      if (hdr->hwndFrom == st->tree) {
+        if (hdr->code == TVN_SELCHANGEDW && !st->filling) {
+          auto* tv = reinterpret_cast<NMTREEVIEWW*>(lParam);
+          int page = 0;
+          for (int p = 0; p < kPageCount; ++p)
+            if (st->nodes[p] == tv->itemNew.hItem) page = p;
+          ShowPage(*st, page);
+        }
+        // Nodes cannot be collapsed.
+        if (hdr->code == TVN_ITEMEXPANDINGW) {
+          SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, TRUE);
+          return TRUE;
+        }
+      }
+      break;
+    }
+    case WM_COMMAND: {
+      if (!st) break;
+      const int id = LOWORD(wParam);
+      const int code = HIWORD(wParam);
+      if (HelpButtonClicked(reinterpret_cast<HWND>(lParam))) return TRUE;
+      switch (id) {
+        case IDOK:
+          SaveSettings(*st);
+          EndDialog(hwnd, IDOK);
+          return TRUE;
+        case IDCANCEL: EndDialog(hwnd, IDCANCEL); return TRUE;
+        case kPrefsReset: ResetPage(*st); return TRUE;
+        case kPrefsSavePath:
+        case kPrefsBlock: UpdateEnabled(*st); return TRUE;
+        case kPrefsLanguage:
+          if (code == CBN_SELCHANGE && !st->filling) {
+            const int item = static_cast<int>(SendMessageW(st->lang, CB_GETCURSEL, 0, 0));
+            if (item >= 0 && st->context->onLanguageChosen) st->context->onLanguageChosen(item);
+            Retranslate(*st);
+          }
+          return TRUE;
+        default: break;
+      }
+      break;
+    }
+    case WM_DESTROY: g_dialog = nullptr; break;
+    default: break;
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+bool ShowPrefsDlg(HWND owner, TSettings& settings, PrefsDlgContext& context) {
+  PrefsState st;
+  st.settings = &settings;
+  st.context = &context;
+  st.owner = owner;
+  return RunEmptyDialog(owner, PrefsDlgProc, reinterpret_cast<LPARAM>(&st)) == IDOK;
+}
+
+HWND PrefsDlgWindow() { return g_dialog; }
+
+}  // namespace tv

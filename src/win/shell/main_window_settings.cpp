@@ -1,0 +1,236 @@
+// TtvMain: the settings file ("config.xml" in the settings folder), read once while the window
+// is created and written when the settings dialog closes with OK and when the window goes; the
+// Settings command.
+#include "settings/program_settings.h"
+
+#include "editor/editing_commands.h"
+#include "editor/macro_tree_model.h"
+#include "hotkeys/global_hotkeys.h"
+#include "update/update_controller.h"
+#include "util/text.h"
+#include "win/common/wstr.h"
+#include "win/i18n/program_language.h"
+#include "win/recording/recording_binding.h"
+#include "win/settings/msxml_dom.h"
+#include "win/settings/prefs_dlg.h"
+#include "win/settings/settings_folder.h"
+#include "win/shell/main_window.h"
+
+namespace tv {
+
+namespace {
+
+std::u16string FolderOf(const std::u16string& file) {
+  const size_t slash = file.find_last_of(u"\\/");
+  return slash == std::u16string::npos ? std::u16string() : file.substr(0, slash + 1);
+}
+
+bool SameText(std::u16string a, std::u16string b) {
+  for (auto* s : {&a, &b})
+    for (auto& c : *s)
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+  return a == b;
+}
+
+PlacementRect ToPlacement(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+struct TtvMain::SettingsParts {
+  SettingsFolders folders;
+  std::u16string fileName;
+  bool fStayOnTop = false;
+  bool fForceStartMinimized = false;
+  bool fNoModifierCount = true;
+  bool doMaximize = false;
+  bool startedWithExit = false;
+  bool fileGiven = false;
+};
+
+void TtvMain::SettingsPartsDeleter::operator()(SettingsParts* parts) const { delete parts; }
+
+const std::u16string& TtvMain::SettingsFileName() const { return settings_->fileName; }
+
+TSettings TtvMain::CurrentSettings() {
+  TSettings s;
+  s.LastDocument = app_.Document.CurrentFileName();
+  s.RecentFiles = documents_->RecentFiles;
+  s.StayOnTop = settings_->fStayOnTop;
+  s.StartMinimized = settings_->fForceStartMinimized;
+  s.NoModifierDownCount = settings_->fNoModifierCount;
+  s.ShowDelDlg = editor_->fShowDelDlg;
+  s.ShowComments = treeModel_->ShowComments();
+  s.Language = fDefLang || !FTLanguage().HasLanguage() ? 0 : FTLanguage().CurrentLanguage() + 1;
+  s.recording = recording_->recorder().Options;
+  s.ShowBubbleHints = s.recording.ShowBubbleHints;
+  s.MinimizeOnRecord = s.recording.MinimizeOnRecord;
+  s.recording.CountSameActions = editor_->optimize.CountSameActions;
+  s.CharsAsText = editor_->optimize.CharsAsText;
+  s.DefaultSaveMousePath = documents_->fDefSaveMousePath;
+  s.playback = GetPlayer().Options;
+  s.RecHotkey = Hotkeys().RecHotkey();
+  s.NewRecHotkey = Hotkeys().NewRecHotkey();
+  s.PlayHotkey = Hotkeys().PlayHotkey();
+  s.CheckUpdates = Updates().Options.doUpdates;
+  s.NextUpdate = Updates().Options.NextUpdate;
+  if (hwnd()) {
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    RECT r{};
+    GetWindowRect(hwnd(), &r);
+    s.Maximized = IsZoomed(hwnd()) != FALSE;
+    // Maximized or minimized: the bounds it goes back to.
+    if ((s.Maximized || IsIconic(hwnd())) && GetWindowPlacement(hwnd(), &wp))
+      r = wp.rcNormalPosition;
+    s.Left = r.left;
+    s.Top = r.top;
+    s.Width = r.right - r.left;
+    s.Height = r.bottom - r.top;
+  }
+  return s;
+}
+
+void TtvMain::ApplySettings(const TSettings& s) {
+  settings_->fStayOnTop = s.StayOnTop;
+  settings_->fForceStartMinimized = s.StartMinimized;
+  settings_->fNoModifierCount = s.NoModifierDownCount;
+  editor_->fShowDelDlg = s.ShowDelDlg;
+  if (treeModel_->ShowComments() != s.ShowComments) treeModel_->SetShowComments(s.ShowComments);
+  RecordingOptions& r = recording_->recorder().Options;
+  r = s.recording;
+  r.ShowBubbleHints = s.ShowBubbleHints;
+  r.MinimizeOnRecord = s.MinimizeOnRecord;
+  editor_->optimize.CountSameActions = s.recording.CountSameActions;
+  editor_->optimize.CharsAsText = s.CharsAsText;
+  documents_->fDefSaveMousePath = s.DefaultSaveMousePath;
+  GetPlayer().Options = s.playback;
+  // Setting a hotkey registers it.
+  Hotkeys().SetRecHotkey(s.RecHotkey);
+  Hotkeys().SetNewRecHotkey(s.NewRecHotkey);
+  Hotkeys().SetPlayHotkey(s.PlayHotkey);
+  Updates().Options.doUpdates = s.CheckUpdates;
+  if (s.NextUpdate) Updates().Options.NextUpdate = s.NextUpdate;
+  if (hwnd()) {
+    SetWindowPos(hwnd(), s.StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+}
+
+void TtvMain::UseSettingsFile(const std::u16string& fileName) {
+  if (!settings_) settings_.reset(new SettingsParts);
+  settings_->fileName = fileName;
+  settings_->fileGiven = true;
+}
+
+void TtvMain::ReadSettingsFile(bool portableSwitch) {
+  if (!settings_) settings_.reset(new SettingsParts);
+  settings_->folders = DecideSettingsFolders(portableSwitch);
+  if (settings_->folders.mode == SettingsMode::Portable) app_.doPortable = true;
+  if (!settings_->fileGiven)
+    settings_->fileName = settings_->folders.settingsFolder + kSettingsFileName;
+  settings_->startedWithExit = (app_.CmdExtraData & kSwExit) != 0;
+  app_.ops.startMinimizedSetting = [this] { return settings_->fForceStartMinimized; };
+  app_.Commands[CmdId::SettingsAct].onExecute = [this] { SettingsActExecute(); };
+
+  TSettings s = CurrentSettings();
+  s.Left = s.Top = s.Width = s.Height = std::nullopt;
+  {
+    MsxmlDomFactory dom;
+    TXMLConfigFile file(dom, *fileSystem_, settings_->fileName, u"utf-8", kSettingsHeader);
+    ReadSettings(file, s);
+  }
+  // The language: 0 follows Windows; a number outside the list leaves the start-up language.
+  TFTLanguage& language = FTLanguage();
+  if (s.Language > 0 && s.Language <= language.LanguageCount()) {
+    language.SetCurrentLanguage(s.Language - 1);
+    fDefLang = false;
+  }
+  // Placement: a maximized window is maximized once it is first shown.
+  settings_->doMaximize = s.Maximized;
+  if (hwnd()) {
+    const UINT dpi = GetDpiForWindow(hwnd());
+    PlacementInput in;
+    in.dpi = dpi ? dpi : 96;
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+    in.primaryMonitor = ToPlacement(mi.rcMonitor);
+    const int vx = GetSystemMetrics(SM_XVIRTUALSCREEN), vy = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    in.virtualDesktop = {vx, vy, vx + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                         vy + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    if (s.Maximized) s.Left = s.Top = s.Width = s.Height = std::nullopt;
+    const PlacementRect r = PlaceMainWindow(s, in);
+    SetWindowPos(hwnd(), nullptr, r.left, r.top, r.Width(), r.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  // The last document is offered in the recent files unless the command line opens one.
+  const bool commandLineOpens =
+      !app_.CommandLineFile.empty() && fileSystem_->FileExists(app_.CommandLineFile);
+  PrepareRecentFiles(
+      s.RecentFiles, commandLineOpens ? std::u16string() : s.LastDocument,
+      [this](const std::u16string& f) { return fileSystem_->FileExists(f); }, kMaxRecentFiles);
+  documents_->RecentFiles = s.RecentFiles;
+  if (documents_->onRecentFilesChanged) documents_->onRecentFilesChanged();
+  ApplySettings(s);
+  app_.Document.SaveMousePath = documents_->fDefSaveMousePath;
+}
+
+bool TtvMain::WriteSettingsFile() {
+  if (!settings_) return false;
+  const TSettings s = CurrentSettings();
+  // The last document is kept as stored while the document lies in the export folder.
+  const bool writeLast = !SameText(FolderOf(s.LastDocument), FolderOf(app_.ExportPath));
+  try {
+    MsxmlDomFactory dom;
+    TXMLConfigFile file(dom, *fileSystem_, settings_->fileName, u"utf-8", kSettingsHeader);
+    WriteSettings(file, s, writeLast);
+    file.UpdateFile(false);
+    return true;
+  } catch (const FileError& e) {
+    if (!app_.IsSilent()) ShowMessage(DescribeFileError(e), texts_->Text(22), MB_ICONERROR | MB_OK);
+  } catch (const std::exception& e) {
+    if (!app_.IsSilent()) ShowMessage(ToU16(e.what()), texts_->Text(22), MB_ICONERROR | MB_OK);
+  }
+  return false;
+}
+
+void TtvMain::WriteSettingsAtEnd() {
+  if (settings_ && !settings_->startedWithExit) WriteSettingsFile();
+}
+
+void TtvMain::MaximizeIfStored() {
+  if (settings_ && settings_->doMaximize && hwnd()) {
+    settings_->doMaximize = false;
+    ShowWindow(hwnd(), SW_MAXIMIZE);
+  }
+}
+
+void TtvMain::SettingsActExecute() {
+  TSettings s = CurrentSettings();
+  PrefsDlgContext context{*texts_, FTLanguage(), fDefLang, {}, false, 0};
+  context.relativeMouseMove = app_.Document.RelativeMouseMove;
+  context.onLanguageChosen = [this](int item) {
+    TFTLanguage& language = FTLanguage();
+    if (item == 0) {
+      const int index = language.IndexOfLangID(UserInterfacePrimaryLanguage());
+      language.SetCurrentLanguage(index >= 0 ? index : 0);
+    } else {
+      language.SetCurrentLanguage(item - 1);
+    }
+    TranslateUI(item == 0);
+  };
+  if (!ShowPrefsDlg(hwnd(), s, context)) return;
+  ApplySettings(s);
+  MacroDocument& doc = app_.Document;
+  doc.RelativeMouseMove = context.relativeMouseMove;
+  if (documents_->fDefSaveMousePath) {
+    if (!doc.SaveMousePath) doc.SaveMousePath = true;
+  } else if (ShowMessage(texts_->Text(54), texts_->Text(21),
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
+    doc.SaveMousePath = false;
+  }
+  WriteSettingsFile();
+  app_.Refresh();
+}
+
+}  // namespace tv

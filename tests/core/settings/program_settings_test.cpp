@@ -1,0 +1,182 @@
+// The program's settings: every key round trips, a missing or damaged file gives the defaults,
+// the settings folder of each mode, the main window's place at start, the recent files, the
+// sensitivity scale.
+#include "settings/program_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "fakes/mini_xml.h"
+#include "platform/memory_file_system.h"
+
+namespace tv {
+namespace {
+
+const std::u16string kFile = u"C:\\cfg\\config.xml";
+
+class ProgramSettingsTest : public ::testing::Test {
+ protected:
+  ProgramSettingsTest() { fs.AddFolder(u"C:\\cfg"); }
+  TXMLConfigFile Open() { return TXMLConfigFile(dom, fs, kFile, u"utf-8", kSettingsHeader); }
+  TSettings Read() {
+    TSettings s;
+    TXMLConfigFile f(dom, fs, kFile, u"utf-8", kSettingsHeader);
+    ReadSettings(f, s);
+    return s;
+  }
+  void Put(const std::string& text) { fs.SetFile(kFile, {text.begin(), text.end()}); }
+  // The settings as written: equal texts, equal settings.
+  std::u16string Written(const TSettings& s) {
+    TXMLConfigFile f(dom, u"<xml><tvconfig/></xml>");
+    WriteSettings(f, s, true);
+    return f.XMLText();
+  }
+
+  tvtest::MiniXmlFactory dom;
+  MemoryFileSystem fs;
+};
+
+TEST_F(ProgramSettingsTest, EveryKeyRoundTrips) {
+  TSettings s;
+  s.LastDocument = u"C:\\m\\a.tvx";
+  s.RecentFiles = {u"C:\\m\\b.tvx", u"D:\\c & d.tvx"};
+  s.StayOnTop = s.StartMinimized = s.MinimizeOnRecord = s.ShowComments = true;
+  s.ShowBubbleHints = s.ShowDelDlg = false;
+  s.Language = 3;
+  s.Maximized = true;
+  s.Left = -1500;
+  s.Top = 20;
+  s.Width = 900;
+  s.Height = 700;
+  s.recording.MinSleepInterval = 800;
+  s.recording.MouseMoveInterval = 150;
+  s.recording.MouseMoveDelta = 12;
+  s.recording.MouseUpDownSleep = s.recording.CleanUp = false;
+  s.recording.CountSameActions = true;
+  s.recording.MinimizeOnRecord = true;
+  s.recording.ShowBubbleHints = false;
+  s.CharsAsText = s.NoModifierDownCount = s.DefaultSaveMousePath = false;
+  s.playback = {false, false, true, false, false};
+  s.RecHotkey = 0x0C52;
+  s.NewRecHotkey = 0x1274;
+  s.PlayHotkey = 0x0850;
+  s.CheckUpdates = false;
+  s.NextUpdate = 46000.25;
+  {
+    TXMLConfigFile f = Open();
+    WriteSettings(f, s, true);
+    f.UpdateFile(false);
+  }
+  EXPECT_EQ(Written(Read()), Written(s));
+  const auto* bytes = fs.File(kFile);
+  const std::string text(bytes->begin(), bytes->end());
+  for (const char* line : {"  <tvconfig>", "    <MainWindow>", "      <Left>-1500</Left>",
+                           "      <KeysAsChars>1</KeysAsChars>", "      <RecordStartStop>3154<",
+                           "      <NextUpdate>46000,25</NextUpdate>"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+TEST_F(ProgramSettingsTest, MissingDamagedAndOddValuesGiveTheDefaults) {
+  EXPECT_EQ(Written(Read()), Written(TSettings())) << "no file";
+  Put("<xml><tvconfig><Playback>");
+  EXPECT_EQ(Written(Read()), Written(TSettings())) << "not XML";
+  Put("<xml><tvconfig><UI><ShowDelDlg>x</ShowDelDlg><Language>two</Language></UI>"
+      "<Hotkeys><PlayPause>70000</PlayPause></Hotkeys><MainWindow><Left></Left></MainWindow>"
+      "<Updates><NextUpdate>soon</NextUpdate></Updates></tvconfig></xml>");
+  TSettings s = Read();
+  EXPECT_TRUE(s.ShowDelDlg) << "any text but 0 is true";
+  EXPECT_EQ(s.Language, 0);
+  EXPECT_EQ(s.PlayHotkey, 0) << "more than 16 bits is no hotkey";
+  EXPECT_FALSE(s.Left);
+  EXPECT_FALSE(s.NextUpdate);
+  // The last document is kept as stored unless asked to write it.
+  Put("<xml><tvconfig><File><LastDocument>C:\\x.tvx</LastDocument></File></tvconfig></xml>");
+  {
+    TXMLConfigFile f = Open();
+    WriteSettings(f, TSettings(), false);
+    f.UpdateFile(false);
+  }
+  EXPECT_EQ(Read().LastDocument, u"C:\\x.tvx");
+}
+
+TEST(SettingsFolders, EachModeHasItsFolders) {
+  SettingsFacts facts;
+  facts.programFolder = u"X:\\Suite\\App\\Prog\\";
+  facts.applicationDataFolder = [] {
+    return std::u16string(u"C:\\Users\\u\\AppData\\Roaming\\Tavolix\\");
+  };
+  facts.longTempFolder = u"C:\\Users\\u\\Temp";
+  SettingsFolders f = ChooseSettingsFolders(facts);
+  EXPECT_EQ(f.mode, SettingsMode::Normal);
+  EXPECT_EQ(f.settingsFolder, u"C:\\Users\\u\\AppData\\Roaming\\Tavolix\\");
+  EXPECT_EQ(f.tempFolder, u"C:\\Users\\u\\Temp\\TavolixTemp\\");
+  facts.applicationDataFolder = [] { return std::u16string(); };
+  EXPECT_EQ(ChooseSettingsFolders(facts).settingsFolder, u"") << "the current folder";
+
+  facts.removableDrive = true;
+  f = ChooseSettingsFolders(facts);
+  EXPECT_EQ(f.mode, SettingsMode::Portable);
+  EXPECT_EQ(f.settingsFolder, u"X:\\Suite\\App\\Prog\\");
+  EXPECT_EQ(f.tempFolder, u"X:\\Suite\\App\\Prog\\TavolixTemp\\");
+
+  facts.portableAppsArgument = true;
+  f = ChooseSettingsFolders(facts);
+  EXPECT_EQ(f.mode, SettingsMode::PortableApps);
+  EXPECT_EQ(f.settingsFolder, u"X:\\Suite\\Data\\");
+
+  facts.u3DeviceSerial = u"";
+  EXPECT_EQ(ChooseSettingsFolders(facts).mode, SettingsMode::PortableApps) << "empty: not set";
+  facts.u3DeviceSerial = u"1234";
+  facts.u3AppDataPath = u"U:\\data";
+  f = ChooseSettingsFolders(facts);
+  EXPECT_EQ(f.mode, SettingsMode::U3);
+  EXPECT_EQ(f.settingsFolder, u"U:\\data");
+  EXPECT_EQ(f.tempFolder, u"U:\\data\\TavolixTemp\\");
+}
+
+TEST(MainWindowPlacement, StoredBoundsAreCheckedAgainstTheDesktop) {
+  PlacementInput in;
+  in.primaryMonitor = {0, 0, 1920, 1080};
+  in.virtualDesktop = {-1280, 0, 1920, 1080};  // a second monitor left of the primary
+  TSettings s;
+  EXPECT_EQ(PlaceMainWindow(s, in), (PlacementRect{550, 240, 1370, 840})) << "a new user";
+  in.dpi = 144;
+  EXPECT_EQ(PlaceMainWindow(s, in).Width(), 1230);
+  in.dpi = 96;
+  in.primaryMonitor = {0, 0, 800, 600};
+  EXPECT_EQ(PlaceMainWindow(s, in).Width(), 800) << "a narrow monitor";
+  in.primaryMonitor = {0, 0, 1920, 1080};
+
+  s.Left = -1200;
+  s.Top = 100;
+  s.Width = 100;
+  s.Height = 2000;
+  PlacementRect r = PlaceMainWindow(s, in);
+  EXPECT_EQ(r.left, -1200) << "on the left monitor";
+  EXPECT_EQ(r.Width(), 600) << "raised to the minimum";
+  EXPECT_EQ(r.Height(), 2000);
+  EXPECT_EQ(r.top, (1080 - 600) / 2) << "too tall to fit from there: the designed top";
+  s.Left = -2000;
+  EXPECT_EQ(PlaceMainWindow(s, in).left, 550) << "outside the desktop";
+}
+
+TEST(RecentFiles, TheLastDocumentComesFirstAndGoneFilesGo) {
+  std::vector<std::u16string> recent = SplitRecent(u"C:\\a.tvx||C:\\gone.tvx|C:\\B.tvx");
+  ASSERT_EQ(recent.size(), 3u);
+  auto exists = [](const std::u16string& f) { return f != u"C:\\gone.tvx"; };
+  PrepareRecentFiles(recent, u"c:\\b.TVX", exists, 20);
+  EXPECT_EQ(JoinRecent(recent), u"C:\\a.tvx|C:\\B.tvx") << "already there, whatever the case";
+  PrepareRecentFiles(recent, u"C:\\new.tvx", exists, 2);
+  EXPECT_EQ(JoinRecent(recent), u"C:\\new.tvx|C:\\a.tvx");
+}
+
+TEST(MouseSensitivity, TheBarMapsToTheMoveInterval) {
+  EXPECT_EQ(MouseSensePosition(200), 36);
+  EXPECT_EQ(MouseSensePercent(36), u"90%");
+  EXPECT_EQ(MouseSenseInterval(36), 200);
+  EXPECT_EQ(MouseSenseInterval(1), 1950);
+  EXPECT_EQ(MouseSensePosition(5000), 1) << "kept on the bar";
+  EXPECT_EQ(MouseSensePosition(0), 40);
+}
+
+}  // namespace
+}  // namespace tv

@@ -1,0 +1,185 @@
+// The settings in the running main window: a settings file read at start reaches the editor,
+// recorder, player, hotkeys and the window's place; the settings dialog changes them, writes the
+// file on OK and leaves everything alone on Cancel; Reset touches the page shown only.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../dialogs/dialog_driver.h"
+#include "e2e_support.h"
+#include "editor/editing_commands.h"
+#include "hotkeys/global_hotkeys.h"
+#include "playback/player.h"
+#include "recording/recorder.h"
+#include "settings/program_settings.h"
+#include "win/app/file_version.h"
+#include "win/app/hook_library.h"
+#include "update/update_controller.h"
+#include "win/common/dpi.h"
+#include "win/common/wstr.h"
+#include "win/hotkeys/hotkey_edit.h"
+#include "win/recording/recording_binding.h"
+#include "win/settings/prefs_dlg.h"
+#include "win/shell/main_window.h"
+#include "win/shell/spin_edit.h"
+
+namespace tv {
+namespace {
+
+using testing::Click;
+
+void DrainQuitMessage() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+std::string ReadAll(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class MainWindowSettings : public ::testing::Test {
+ protected:
+  void SetUp() override { file_ = folder_.File(L"config.xml"); }
+  void TearDown() override { DrainQuitMessage(); }
+  void Start(TtvMain& window) {
+    window.UseSettingsFile(U(file_));
+    ASSERT_TRUE(window.Create(CommandLine{}));
+  }
+  void Close(TtvMain& window) {
+    window.app().Document.SetModified(false);
+    DestroyWindow(window.hwnd());
+    DrainQuitMessage();
+  }
+
+  tve2e::TempFolder folder_;
+  std::wstring file_;
+};
+
+TEST_F(MainWindowSettings, TheFileReachesEveryPartAndIsWrittenAtTheEnd) {
+  ASSERT_TRUE(folder_.Write(
+      L"config.xml",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<xml><tvconfig>"
+      "<UI><ShowDelDlg>0</ShowDelDlg><ShowComments>1</ShowComments></UI>"
+      "<MainWindow><Left>-99999</Left><Top>10</Top><Width>100</Width><Height>700</Height>"
+      "</MainWindow>"
+      "<Recording><MinSleepInterval>900</MinSleepInterval><MouseMoveDelta>17</MouseMoveDelta>"
+      "<CountSameActions>1</CountSameActions><CharsAsText>0</CharsAsText>"
+      "<DefaultSaveMousePath>0</DefaultSaveMousePath></Recording>"
+      "<Playback><PauseOnMouse>0</PauseOnMouse><BlockInput>1</BlockInput></Playback>"
+      "<Hotkeys><RecordStartStop>3154</RecordStartStop></Hotkeys>"
+      "<Updates><CheckUpdates>0</CheckUpdates></Updates></tvconfig></xml>"));
+  {
+    TtvMain window;
+    Start(window);
+    EXPECT_FALSE(window.Editor().fShowDelDlg);
+    EXPECT_TRUE(window.TreeModel().ShowComments());
+    EXPECT_TRUE(window.Editor().optimize.CountSameActions);
+    EXPECT_FALSE(window.Editor().optimize.CharsAsText);
+    const RecordingOptions& r = window.Recording().recorder().Options;
+    EXPECT_EQ(r.MinSleepInterval, 900);
+    EXPECT_EQ(r.MouseMoveDelta, 17);
+    EXPECT_EQ(r.MouseMoveInterval, 200) << "missing: the default";
+    EXPECT_FALSE(window.GetPlayer().Options.PauseOnMouse);
+    EXPECT_TRUE(window.GetPlayer().Options.BlockInput);
+    EXPECT_EQ(window.Hotkeys().RecHotkey(), 0x0C52);
+    EXPECT_FALSE(window.Updates().Options.doUpdates);
+    EXPECT_FALSE(window.app().Document.SaveMousePath) << "new documents follow the default";
+    RECT r2{};
+    GetWindowRect(window.hwnd(), &r2);
+    EXPECT_GE(r2.right - r2.left, ScaleForDpi(600, DpiForWindow(window.hwnd())))
+        << "raised to the minimum width";
+    EXPECT_GT(r2.left, -99999) << "a place outside the desktop is not used";
+    Close(window);
+  }
+  const std::string text = ReadAll(file_);
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<xml>\r\n  <tvconfig>", 0),
+            0u)
+      << text;
+  for (const char* kept : {"<MinSleepInterval>900<", "<PauseOnMouse>0<", "<RecordStartStop>3154<",
+                           "<KeysAsChars>1<", "<ShowDelDlg>0<"})
+    EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n" << text;
+}
+
+TEST_F(MainWindowSettings, TheDialogChangesTheSettingsOnOkOnly) {
+  TtvMain window;
+  Start(window);
+  // Cancel: nothing changes, nothing is written.
+  {
+    testing::DialogDriver driver([](HWND dlg) {
+      Click(dlg, kPrefsPauseOnMouse);
+      Click(dlg, IDCANCEL);
+    });
+    window.app().Commands.Execute(CmdId::SettingsAct);
+    EXPECT_TRUE(driver.Ran());
+  }
+  EXPECT_TRUE(window.GetPlayer().Options.PauseOnMouse);
+  EXPECT_EQ(GetFileAttributesW(file_.c_str()), INVALID_FILE_ATTRIBUTES);
+
+  // OK: every page's controls reach their fields, and the file is written at once.
+  bool senseLabelRight = false, pauseOnKeysFollowsBlock = false, resetKeptNewRec = false;
+  {
+    testing::DialogDriver driver([&](HWND dlg) {
+      Click(dlg, kPrefsPauseOnMouse);
+      Click(dlg, kPrefsBlock);
+      pauseOnKeysFollowsBlock = !IsWindowEnabled(GetDlgItem(dlg, kPrefsPauseOnKeys));
+      TStdSpinEdit::From(GetDlgItem(dlg, kPrefsMinDelta))->SetPosition(900);  // clamped
+      TStdSpinEdit::From(GetDlgItem(dlg, kPrefsMinSleep))->SetPosition(1500);
+      HWND sense = GetDlgItem(dlg, kPrefsMouseSense);
+      SendMessageW(sense, TBM_SETPOS, TRUE, 20);
+      SendMessageW(dlg, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 20),
+                   reinterpret_cast<LPARAM>(sense));
+      wchar_t percent[16] = {};
+      GetWindowTextW(GetDlgItem(dlg, kPrefsMouseSenseLabel), percent, 16);
+      senseLabelRight = std::wstring(percent) == L"50%";
+      // The hotkey page: reset clears two hotkeys and keeps the new-recording one.
+      HWND tree = GetDlgItem(dlg, kPrefsTree);
+      HTREEITEM node = TreeView_GetRoot(tree);
+      node = TreeView_GetNextSibling(tree, node);
+      node = TreeView_GetNextSibling(tree, node);
+      TreeView_SelectItem(tree, node);
+      TVisualHotkeyEdit::From(GetDlgItem(dlg, kPrefsRecHotkey))->SetHotkey(0x0C52);
+      TVisualHotkeyEdit::From(GetDlgItem(dlg, kPrefsNewRecHotkey))->SetHotkey(0x0C4E);
+      TVisualHotkeyEdit::From(GetDlgItem(dlg, kPrefsPlayHotkey))->SetHotkey(0x0C50);
+      Click(dlg, kPrefsReset);
+      resetKeptNewRec =
+          TVisualHotkeyEdit::From(GetDlgItem(dlg, kPrefsRecHotkey))->Hotkey() == 0 &&
+          TVisualHotkeyEdit::From(GetDlgItem(dlg, kPrefsNewRecHotkey))->Hotkey() == 0x0C4E;
+      TVisualHotkeyEdit::From(GetDlgItem(dlg, kPrefsRecHotkey))->SetHotkey(0x0C52);
+      Click(dlg, kPrefsShowDelDlg);
+      Click(dlg, IDOK);
+    });
+    window.app().Commands.Execute(CmdId::SettingsAct);
+    EXPECT_TRUE(driver.Ran());
+  }
+  EXPECT_TRUE(senseLabelRight);
+  EXPECT_TRUE(pauseOnKeysFollowsBlock) << "blocked keys cannot pause";
+  EXPECT_TRUE(resetKeptNewRec);
+  EXPECT_FALSE(window.GetPlayer().Options.PauseOnMouse);
+  EXPECT_TRUE(window.GetPlayer().Options.BlockInput);
+  const RecordingOptions& r = window.Recording().recorder().Options;
+  EXPECT_EQ(r.MouseMoveDelta, 500);
+  EXPECT_EQ(r.MinSleepInterval, 1500);
+  EXPECT_EQ(r.MouseMoveInterval, 1000);
+  EXPECT_EQ(window.Hotkeys().RecHotkey(), 0x0C52);
+  EXPECT_EQ(window.Hotkeys().NewRecHotkey(), 0x0C4E);
+  EXPECT_EQ(window.Hotkeys().PlayHotkey(), 0);
+  EXPECT_FALSE(window.Editor().fShowDelDlg);
+  const std::string text = ReadAll(file_);
+  for (const char* written :
+       {"<PauseOnMouse>0<", "<MouseMoveDelta>500<", "<MouseMoveInterval>1000<",
+        "<RecordStartStop>3154<", "<NewRecord>3150<", "<PlayPause>0<", "<ShowDelDlg>0<"})
+    EXPECT_NE(text.find(written), std::string::npos) << written << "\n" << text;
+  window.Hotkeys().SetRecHotkey(0);
+  window.Hotkeys().SetNewRecHotkey(0);
+  Close(window);
+}
+
+}  // namespace
+}  // namespace tv
