@@ -23,6 +23,10 @@ namespace {
 constexpr int kPageCount = 4;
 constexpr int kPageTags[kPageCount] = {895, 896, 897, 898};
 constexpr char16_t kHelpKeyword[] = u"settings";
+constexpr UINT_PTR kBubbleTimer = 1;
+constexpr UINT kBubbleDelayMs = 500;
+constexpr UINT_PTR kBubbleHideTimer = 2;
+constexpr UINT kBubbleShowMs = 10000;
 
 HWND g_dialog = nullptr;
 
@@ -34,6 +38,8 @@ struct PrefsState {
   UniqueGdiObject font;
   bool filling = false;
   int page = 0;
+  HWND balloonTip = nullptr;
+  std::wstring balloonText;
 
   HWND tree = nullptr, reset = nullptr, ok = nullptr, cancel = nullptr, help = nullptr;
   HTREEITEM nodes[kPageCount] = {};
@@ -446,6 +452,53 @@ void Retranslate(PrefsState& st) {
   ShowPage(st, st.page);
 }
 
+HWND BalloonControl(PrefsState& st, int balloon) {
+  switch (balloon) {
+    case 0: return st.pauseOnKeys;
+    case 1: return st.pauseOnMouse;
+    case 2: return st.rec;
+    default: return nullptr;
+  }
+}
+
+void HideBalloon(PrefsState& st) {
+  if (!st.balloonTip) return;
+  DestroyWindow(st.balloonTip);
+  st.balloonTip = nullptr;
+}
+
+// Shows the prepared balloon at its control (when it and its page are visible); the request is
+// then done.
+void ShowBalloon(PrefsState& st) {
+  const int balloon = st.context->balloon;
+  st.context->balloon = -1;
+  HWND control = BalloonControl(st, balloon);
+  HideBalloon(st);
+  if (!control || !IsWindowVisible(control)) return;
+  st.balloonText = W(st.context->texts.Text(balloon == 2 ? 66 : 65));
+  st.balloonTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                  st.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!st.balloonTip) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND;
+  tool.hwnd = st.hwnd;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = st.balloonText.data();
+  SendMessageW(st.balloonTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(st.balloonTip, TTM_SETMAXTIPWIDTH, 0, ScaleForDpi(300, DpiForWindow(st.hwnd)));
+  RECT r{};
+  GetWindowRect(control, &r);
+  // A group box is pointed at on its top edge, other controls in their middle.
+  const int x =
+      r.left + std::min<int>(ScaleForDpi(24, DpiForWindow(st.hwnd)), (r.right - r.left) / 2);
+  const int y = (r.top + r.bottom) / 2;
+  SendMessageW(st.balloonTip, TTM_TRACKPOSITION, 0, MAKELPARAM(x, y));
+  SendMessageW(st.balloonTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+  SetTimer(st.hwnd, kBubbleHideTimer, kBubbleShowMs, nullptr);
+}
+
 INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* st = reinterpret_cast<PrefsState*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   switch (msg) {
@@ -457,15 +510,28 @@ INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       SetWindowTextW(hwnd, W(st->context->texts.Text(890)).c_str());
       SetTag(hwnd, 890);
       CreateControls(*st);
-      st->page = std::clamp(st->context->page, 0, kPageCount - 1);
+      st->page = PrefsPageFor(st->context->balloon, st->context->page);
+      if (st->page < 0) st->page = 0;
       FillTree(*st);
       LoadSettings(*st);
       Layout(*st, DpiForWindow(st->owner ? st->owner : hwnd));
       ShowPage(*st, st->page);
       CenterOnOwner(hwnd, st->owner);
       SetFocus(st->tree);
+      // The prepared balloon comes once the dialog is up.
+      if (st->context->balloon >= 0) SetTimer(hwnd, kBubbleTimer, kBubbleDelayMs, nullptr);
       return FALSE;
     }
+    case WM_TIMER:
+      if (!st) break;
+      KillTimer(hwnd, wParam);
+      if (wParam == kBubbleTimer) ShowBalloon(*st);
+      if (wParam == kBubbleHideTimer) HideBalloon(*st);
+      return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_MOVE:
+      if (st) HideBalloon(*st);
+      break;
     case WM_DPICHANGED: {
       if (!st) break;
       Layout(*st, HIWORD(wParam));
@@ -522,7 +588,10 @@ INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       }
       break;
     }
-    case WM_DESTROY: g_dialog = nullptr; break;
+    case WM_DESTROY:
+      if (st) HideBalloon(*st);
+      g_dialog = nullptr;
+      break;
     default: break;
   }
   return FALSE;
@@ -539,5 +608,32 @@ bool ShowPrefsDlg(HWND owner, TSettings& settings, PrefsDlgContext& context) {
 }
 
 HWND PrefsDlgWindow() { return g_dialog; }
+
+int PrefsPageFor(int balloon, int page) {
+  switch (balloon) {
+    case 0:
+    case 1: return 1;
+    case 2: return 2;
+    default: return page >= 0 && page < kPageCount ? page : -1;
+  }
+}
+
+void ShowPrefsBalloon(int balloon) {
+  HWND dialog = g_dialog;
+  if (!dialog) return;
+  auto* st = reinterpret_cast<PrefsState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  if (!st) return;
+  SetForegroundWindow(dialog);
+  st->context->balloon = balloon;
+  const int page = PrefsPageFor(balloon, -1);
+  if (page >= 0) ShowPage(*st, page);
+  ShowBalloon(*st);
+}
+
+HWND PrefsBalloonWindow() {
+  if (!g_dialog) return nullptr;
+  auto* st = reinterpret_cast<PrefsState*>(GetWindowLongPtrW(g_dialog, DWLP_USER));
+  return st ? st->balloonTip : nullptr;
+}
 
 }  // namespace tv

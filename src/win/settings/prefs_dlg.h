@@ -23,6 +23,9 @@ struct PrefsDlgContext {
   bool relativeMouseMove = false;
   // The page shown first (0..3).
   int page = 0;
+  // A balloon shown 500 ms after the dialog comes up: 0 at "Pause on keys", 1 at "Pause on
+  // mouse move" (UI text 65), 2 at the start/stop recording hotkey (UI text 66); -1 none.
+  int balloon = -1;
 };
 
 // Shows the dialog modally. On OK the controls are copied into `settings` (and
@@ -31,5 +34,12 @@ bool ShowPrefsDlg(HWND owner, TSettings& settings, PrefsDlgContext& context);
 
 // The window of the dialog while it is shown (null otherwise).
 HWND PrefsDlgWindow();
+// The page balloon `balloon` and page `page` (0..3, anything else: no preference) choose: the
+// page that holds the balloon's control wins.
+int PrefsPageFor(int balloon, int page);
+// While the dialog is shown: brings it to the front, shows that page and the balloon at once.
+void ShowPrefsBalloon(int balloon);
+// The balloon's tooltip window while one is shown (null otherwise).
+HWND PrefsBalloonWindow();
 
 }  // namespace tv

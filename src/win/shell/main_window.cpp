@@ -281,6 +281,7 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_UPDATELOADED:
     case WM_NOUPDATE: HandleUpdateMessage(msg, wParam, lParam); return 0;
     case WM_HOTKEY: HotkeyPressed(wParam); return 0;
+    case WM_OPENSETTINGSHINT: OpenSettingsAt(static_cast<int>(wParam), -1); return 0;
     case WM_PATHQUERY: AnswerPathQuery(reinterpret_cast<HWND>(wParam)); return 0;
     case WM_HOOKBUTTON:
     case WM_HOOKMOVE:

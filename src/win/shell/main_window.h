@@ -108,6 +108,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   TSettings CurrentSettings();
   void ApplySettings(const TSettings& settings);
   bool WriteSettingsFile();
+  // Opens the settings dialog at a page with a balloon (see ShowPrefsDlg), or, while it is
+  // open, shows the balloon there.
+  void OpenSettingsAt(int balloon, int page);
   // The player's status bar texts changed.
   std::function<void()> onPlayerStatus;
   // Tray balloons (text, type, timeout); an empty text hides the balloon. Without a receiver
@@ -192,7 +195,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void MaximizeIfStored();
   // At the end, unless started with -exit.
   void WriteSettingsAtEnd();
-  void SettingsActExecute();
+  void SettingsActExecute(int balloon, int page);
 
   App app_;
   const TextSource* texts_;

@@ -130,7 +130,7 @@ void TtvMain::ReadSettingsFile(bool portableSwitch) {
     settings_->fileName = settings_->folders.settingsFolder + kSettingsFileName;
   settings_->startedWithExit = (app_.CmdExtraData & kSwExit) != 0;
   app_.ops.startMinimizedSetting = [this] { return settings_->fForceStartMinimized; };
-  app_.Commands[CmdId::SettingsAct].onExecute = [this] { SettingsActExecute(); };
+  app_.Commands[CmdId::SettingsAct].onExecute = [this] { SettingsActExecute(-1, 0); };
 
   TSettings s = CurrentSettings();
   s.Left = s.Top = s.Width = s.Height = std::nullopt;
@@ -205,9 +205,17 @@ void TtvMain::MaximizeIfStored() {
   }
 }
 
-void TtvMain::SettingsActExecute() {
+void TtvMain::OpenSettingsAt(int balloon, int page) {
+  if (PrefsDlgWindow()) {
+    ShowPrefsBalloon(balloon);
+    return;
+  }
+  SettingsActExecute(balloon, page);
+}
+
+void TtvMain::SettingsActExecute(int balloon, int page) {
   TSettings s = CurrentSettings();
-  PrefsDlgContext context{*texts_, FTLanguage(), fDefLang, {}, false, 0};
+  PrefsDlgContext context{*texts_, FTLanguage(), fDefLang, {}, false, page, balloon};
   context.relativeMouseMove = app_.Document.RelativeMouseMove;
   context.onLanguageChosen = [this](int item) {
     TFTLanguage& language = FTLanguage();

@@ -7,10 +7,14 @@
 #include <commctrl.h>
 
 #include <filesystem>
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <iterator>
 
 #include "../dialogs/dialog_driver.h"
+#include "../test_window.h"
+#include "app/messages.h"
 #include "e2e_support.h"
 #include "editor/editing_commands.h"
 #include "hotkeys/global_hotkeys.h"
@@ -178,6 +182,78 @@ TEST_F(MainWindowSettings, TheDialogChangesTheSettingsOnOkOnly) {
     EXPECT_NE(text.find(written), std::string::npos) << written << "\n" << text;
   window.Hotkeys().SetRecHotkey(0);
   window.Hotkeys().SetNewRecHotkey(0);
+  Close(window);
+}
+
+// OK with "Save mouse paths" off asks each time whether the open macro should stop saving them
+// too (No is the default); Yes switches it.
+TEST_F(MainWindowSettings, NoMousePathsAsksAboutTheOpenMacroEachTime) {
+  TtvMain window;
+  Start(window);
+  const std::wstring question = W(window.Texts().Text(21));
+  for (int answer : {IDNO, IDYES, IDYES}) {
+    SCOPED_TRACE(answer);
+    std::atomic<bool> asked{false};
+    std::atomic<bool> stop{false};
+    // The question box runs its own loop on this thread: another one answers it.
+    std::thread answerer([&] {
+      while (!stop) {
+        HWND box = FindWindowW(L"#32770", question.c_str());
+        DWORD pid = 0;
+        if (box) GetWindowThreadProcessId(box, &pid);
+        if (box && pid == GetCurrentProcessId() && IsWindowVisible(box)) {
+          asked = true;
+          PostMessageW(box, WM_COMMAND, answer, 0);
+          break;
+        }
+        Sleep(20);
+      }
+    });
+    testing::DialogDriver driver([](HWND dlg) {
+      if (IsDlgButtonChecked(dlg, kPrefsSavePath)) Click(dlg, kPrefsSavePath);
+      Click(dlg, IDOK);
+    });
+    window.app().Commands.Execute(CmdId::SettingsAct);
+    stop = true;
+    answerer.join();
+    EXPECT_TRUE(asked) << "asked even when the macro already saves no paths";
+    EXPECT_EQ(window.app().Document.SaveMousePath, answer == IDNO);
+  }
+  Close(window);
+}
+
+// The pixel dialog's settings link: the dialog opens on the hotkey page with a balloon at the
+// start/stop recording hotkey.
+TEST_F(MainWindowSettings, TheSettingsHintOpensTheHotkeyPageWithABalloon) {
+  TtvMain window;
+  Start(window);
+  bool hotkeyPage = false, balloonShown = false;
+  std::wstring balloonText;
+  {
+    testing::DialogDriver driver([&](HWND dlg) {
+      hotkeyPage = IsWindowVisible(GetDlgItem(dlg, kPrefsRecHotkey)) &&
+                   !IsWindowVisible(GetDlgItem(dlg, kPrefsSavePath));
+      balloonShown = testing::PumpUntil([] {
+        HWND tip = PrefsBalloonWindow();
+        return tip && IsWindowVisible(tip);
+      });
+      if (HWND tip = PrefsBalloonWindow()) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        wchar_t text[256] = {};
+        tool.lpszText = text;
+        if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)))
+          balloonText = text;
+      }
+      Click(dlg, IDCANCEL);
+    });
+    SendMessageW(window.hwnd(), WM_OPENSETTINGSHINT, 2, 0);
+    EXPECT_TRUE(driver.Ran());
+  }
+  EXPECT_TRUE(hotkeyPage);
+  EXPECT_TRUE(balloonShown);
+  EXPECT_EQ(balloonText, W(window.Texts().Text(66)));
+  EXPECT_EQ(PrefsDlgWindow(), nullptr);
   Close(window);
 }
 
