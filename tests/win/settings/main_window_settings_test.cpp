@@ -27,6 +27,7 @@
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
 #include "win/hotkeys/hotkey_edit.h"
+#include "win/i18n/program_language.h"
 #include "win/recording/recording_binding.h"
 #include "win/settings/prefs_dlg.h"
 #include "win/shell/main_window.h"
@@ -219,6 +220,45 @@ TEST_F(MainWindowSettings, NoMousePathsAsksAboutTheOpenMacroEachTime) {
     EXPECT_TRUE(asked) << "asked even when the macro already saves no paths";
     EXPECT_EQ(window.app().Document.SaveMousePath, answer == IDNO);
   }
+  Close(window);
+}
+
+// A language picked in the dialog is in force at once and stays when the dialog is cancelled;
+// the next save stores it.
+TEST_F(MainWindowSettings, ALanguagePickedStaysAfterCancel) {
+  TtvMain window;
+  Start(window);
+  TFTLanguage& language = FTLanguage();
+  if (language.LanguageCount() < 2) GTEST_SKIP() << "no language library next to the tests";
+  const int before = language.CurrentLanguage();
+  const int other = before == 0 ? 1 : 0;
+  std::wstring captionBefore, captionAfter;
+  {
+    testing::DialogDriver driver([&](HWND dlg) {
+      wchar_t text[128] = {};
+      GetWindowTextW(dlg, text, 128);
+      captionBefore = text;
+      HWND list = GetDlgItem(dlg, kPrefsLanguage);
+      SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(other + 1), 0);
+      SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(kPrefsLanguage, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
+      GetWindowTextW(dlg, text, 128);
+      captionAfter = text;
+      Click(dlg, IDCANCEL);
+    });
+    window.app().Commands.Execute(CmdId::SettingsAct);
+    EXPECT_TRUE(driver.Ran());
+  }
+  EXPECT_EQ(language.CurrentLanguage(), other);
+  EXPECT_FALSE(window.DefaultLanguageFlag());
+  EXPECT_EQ(captionAfter, W(window.Texts().Text(890))) << "the dialog speaks the new language";
+  EXPECT_NE(captionAfter, captionBefore);
+  ASSERT_TRUE(window.WriteSettingsFile());
+  EXPECT_NE(ReadAll(file_).find("<Language>" + std::to_string(other + 1) + "</Language>"),
+            std::string::npos);
+  // Back to the language the other tests expect.
+  language.SetCurrentLanguage(before);
+  window.TranslateUI(true);
   Close(window);
 }
 
