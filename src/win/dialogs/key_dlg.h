@@ -6,7 +6,7 @@
 
 namespace tv {
 
-// The key dialog; none while the program has no hotkey edit control to take the key.
+// The key dialog.
 std::unique_ptr<TMacroDlg> CreateKeyDlg(const MacroDlgContext& context);
 
 }  // namespace tv

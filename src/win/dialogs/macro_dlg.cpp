@@ -153,8 +153,7 @@ int TMacroDlg::ComboWidth(int firstTag, int count) const {
   int widest = 0;
   for (int i = 0; i < count; ++i)
     widest = std::max(widest, measure.Extent(Texts().Text(firstTag + i)).width);
-  return std::max(S(130),
-                  widest + S(12) + GetSystemMetrics(SM_CXVSCROLL) * static_cast<int>(dpi_) / 96);
+  return std::max(S(130), widest + S(12) + SystemMetricForDpi(SM_CXVSCROLL, dpi_));
 }
 
 int TMacroDlg::WidestText(std::initializer_list<HWND> controls) const {

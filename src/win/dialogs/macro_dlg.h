@@ -188,7 +188,7 @@ class TMacroDlg {
   bool closing_ = false;
 };
 
-// The dialog for the kind; the key dialog only where its key box exists.
+// The dialog for the kind.
 std::unique_ptr<TMacroDlg> CreateActionDialog(ActionDialogKind kind,
                                               const MacroDlgContext& context);
 
