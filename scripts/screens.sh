@@ -126,7 +126,6 @@ for dpi in 96 144; do
   SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct dlgkey:0x28 dlgkey:0x28" \
     shot "settings-hotkeys-$dpi" "$dpi"
 done
-SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct dlgkey:0x28" shot settings-playback-96 96
 SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct dlgkey:0x23" shot settings-ui-96 96
 SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Einstellungen SHOT_STEPS="SettingsAct" \
   shot settings-de-96 96
