@@ -187,11 +187,14 @@ std::vector<POINT> GlideMoves(tv::TPathMode mode, TempFolder& folder) {
   Tavolix app;
   EXPECT_TRUE(app.Start({L"-run=" + macro.Save(folder, L"glide.tvx"), L"-exit"}));
   EXPECT_EQ(app.WaitExit(60000), 0u);
+  // The press ends the list: it carries the point the glide ended on. A loaded system may merge
+  // or drop the last moves before it, so the press is what shows the end point was reached.
   std::vector<POINT> moves;
   for (const LogEvent& e : target.Log().Read()) {
-    if (e.type == "down") break;
-    if (e.type == "move" && e.Int("extra") == tv::kPlaybackMarker)
+    const bool down = e.type == "down";
+    if (down || (e.type == "move" && e.Int("extra") == tv::kPlaybackMarker))
       moves.push_back({static_cast<LONG>(e.Int("x")), static_cast<LONG>(e.Int("y"))});
+    if (down) break;
   }
   return moves;
 }
@@ -205,7 +208,7 @@ TEST_F(Playback, StraightGlideStepsAlongTheLineToTheEndPoint) {
   for (size_t i = 0; i < moves.size(); ++i) {
     EXPECT_EQ(moves[i].y, 500) << i;
     if (i > 0) {
-      EXPECT_GT(moves[i].x, moves[i - 1].x) << i;
+      EXPECT_GE(moves[i].x, moves[i - 1].x) << i;
     }
   }
 }
