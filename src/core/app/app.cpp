@@ -131,6 +131,7 @@ void App::Refresh() {
   }
   if (ops.updateCommandStates) ops.updateCommandStates(Commands);
   port_.CommandStatesChanged();
+  if (ops.updateTray) ops.updateTray();
 }
 
 }  // namespace tv

@@ -76,6 +76,7 @@ class App {
     std::function<bool()> documentModified;
     std::function<void(CommandList&)> updateCommandStates;
     std::function<void()> updateStatusBar;  // part of every refresh
+    std::function<void()> updateTray;       // state icon and tooltip, last in every refresh
   } ops;
 
   bool IsRecording() const { return ops.isRecording && ops.isRecording(); }
