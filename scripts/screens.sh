@@ -50,6 +50,11 @@ wine "$BIN/tvx.exe" build "$(winepath -w "$ROOT/tests/tools/fixtures/sample.json
 cp "$FIX/Quarterly Report.tvx" "$FIX/newer.tvx"
 printf '\x80\x84\x1e\x00' | dd of="$FIX/newer.tvx" bs=1 seek=4 conv=notrunc status=none  # needs 2.0.0
 SHOT_MENU=f shot document-file-menu-96 96 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"
+# The tray menu (a right click on the icon); with a document it offers Append recording.
+SHOT_CLASS='#32768' SHOT_STEPS="tray:0x205" \
+  shot tray-menu-96 96 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"
+SHOT_CLASS='#32768' SHOT_STEPS="tray:0x205" \
+  shot tray-menu-144 144 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"
 SHOT_CLASS='#32770' shot document-newer-96 96 -load="$(winepath -w "$FIX/newer.tvx")"
 SHOT_CLASS='#32770' shot document-newer-144 144 -load="$(winepath -w "$FIX/newer.tvx")"
 # The macro tree with a mixed macro (every kind of row, paths, window colours, comments).

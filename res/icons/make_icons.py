@@ -9,7 +9,8 @@ Usage: make_icons.py OUTPUT_FOLDER
 Writes tree_icon_0.ico .. tree_icon_11.ico (the macro tree's row icons, image index = number),
 tavolix.ico (the application icon) and the hotkey edit's pictures hk_delicon.ico (clear),
 hk_delicon_white.ico (clear, on a dark theme) and hk_warnicon.ico (a combination that is not
-allowed).
+allowed), the tray's state icons tray_icon_0.ico .. tray_icon_3.ico (idle, recording, playing,
+paused) and the tray menu's images menu_icon_0.ico .. menu_icon_2.ico (play, record, stop).
 """
 import math
 import os
@@ -19,6 +20,7 @@ import sys
 TREE_SIZES = [64, 48, 40, 32, 24, 20, 16]
 APP_SIZES = [256, 64, 48, 40, 32, 24, 20, 16]
 SMALL_SIZES = [32, 24, 20, 16]
+TRAY_SIZES = [64, 48, 40, 32, 24, 20, 16]
 
 
 def hexcolour(text, alpha=255):
@@ -327,6 +329,60 @@ SMALL_ICONS = {
 }
 
 
+def tray_tile(size, fill, edge):
+    s = lambda v: snap(v, size)
+    tile = rounded_rect(s(0.5), s(0.5), s(15.5), s(15.5), 3.2)
+    return [(tile, hexcolour(fill)), (outline(tile, line_width(0.6, size)), hexcolour(edge))]
+
+
+def tray_pointer(size):
+    arrow = polygon([(4.2, 2.6), (4.2, 12.6), (6.6, 10.4), (8.3, 14.0), (10.0, 13.2),
+                     (8.4, 9.7), (11.6, 9.7)])
+    return [(arrow, PAPER), (outline(arrow, line_width(0.5, size)), hexcolour("#1F4FA8"))]
+
+
+def tray_idle(size):
+    return tray_tile(size, "#2F6FDE", "#1F4FA8") + tray_pointer(size)
+
+
+def tray_recording(size):
+    # The idle picture with a large record dot; the two alternate while recording.
+    dot = circle(10.8, 10.8, 4.4)
+    return tray_idle(size) + [(dot, LEFT), (outline(dot, line_width(0.9, size)), PAPER)]
+
+
+def tray_playing(size):
+    return tray_tile(size, "#2EA44F", "#1E7A39") + [
+        (polygon([(5.2, 3.4), (12.8, 8.0), (5.2, 12.6)]), PAPER)]
+
+
+def tray_paused(size):
+    s = lambda v: snap(v, size)
+    return tray_tile(size, "#D98E00", "#9A6A00") + [
+        (rounded_rect(s(4.5), s(3.5), s(7), s(12.5), 0.6), PAPER),
+        (rounded_rect(s(9), s(3.5), s(11.5), s(12.5), 0.6), PAPER)]
+
+
+def menu_play(size):
+    triangle = polygon([(4, 2.2), (13.5, 8), (4, 13.8)])
+    return [(triangle, RIGHT), (outline(triangle, line_width(0.7, size)), hexcolour("#1E7A39"))]
+
+
+def menu_record(size):
+    dot = circle(8, 8, 5.6)
+    return [(dot, LEFT), (outline(dot, line_width(0.7, size)), hexcolour("#A8302B"))]
+
+
+def menu_stop(size):
+    s = lambda v: snap(v, size)
+    square = rounded_rect(s(3), s(3), s(13), s(13), 1.2)
+    return [(square, hexcolour("#5A6069")), (outline(square, line_width(0.7, size)), INK)]
+
+
+TRAY_ICONS = [tray_idle, tray_recording, tray_playing, tray_paused]
+MENU_ICONS = [menu_play, menu_record, menu_stop]
+
+
 # --- .ico files --------------------------------------------------------------------------------
 
 def bmp_entry(pixels, size):
@@ -376,6 +432,10 @@ def main():
         write_ico(os.path.join(folder, "tree_icon_%d.ico" % index), images)
     images = [(size, bmp_entry(render(app_icon(size), size), size)) for size in APP_SIZES]
     write_ico(os.path.join(folder, "tavolix.ico"), images)
+    for prefix, drawings in (("tray_icon_", TRAY_ICONS), ("menu_icon_", MENU_ICONS)):
+        for index, draw in enumerate(drawings):
+            images = [(size, bmp_entry(render(draw(size), size), size)) for size in TRAY_SIZES]
+            write_ico(os.path.join(folder, "%s%d.ico" % (prefix, index)), images)
     for name, draw in SMALL_ICONS.items():
         images = [(size, bmp_entry(render(draw(size), size), size)) for size in SMALL_SIZES]
         write_ico(os.path.join(folder, name + ".ico"), images)

@@ -95,6 +95,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   CreateHelp();
   CreateHotkeys();
   ReadSettingsFile(commandLine.portable);
+  CreateTray();
   app_.EndUpdate();
   documents_->OpenStartDocument();
   StartDelayTimer();
@@ -264,6 +265,7 @@ void TtvMain::OnDpiChanged(UINT dpi, const RECT* suggested) {
 }
 
 LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (HandleTrayMessage(msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_COPYDATA: {
       const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);

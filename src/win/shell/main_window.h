@@ -117,6 +117,11 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // the last request is kept.
   std::function<void(const std::u16string&, TBubbleType, uint32_t)> onBalloon;
   const std::u16string& LastBalloon() const { return lastBalloon_; }
+  // The tray icon's hidden window (main_window_tray.cpp).
+  HWND TrayWindow() const;
+  // Opens the settings dialog with its balloon at control n (0 pause on keys, 1 pause on mouse
+  // move): a click on a pause balloon leads there.
+  std::function<void(int balloon)> openSettingsAtBalloon;
   // Opens a web address (the online manual); the shell's browser unless a test listens.
   std::function<void(const std::u16string& url)> onOpenUrl;
 
@@ -196,6 +201,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // At the end, unless started with -exit.
   void WriteSettingsAtEnd();
   void SettingsActExecute(int balloon, int page);
+  // The tray icon (main_window_tray.cpp); true when the message was the tray's alone.
+  void CreateTray();
+  bool HandleTrayMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
   App app_;
   const TextSource* texts_;
@@ -245,6 +253,11 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<RecordingBinding> recording_;  // uses the tree: declared after it
   std::unique_ptr<HotkeyParts, HotkeyPartsDeleter> hotkeys_;
   std::unique_ptr<SettingsParts, SettingsPartsDeleter> settings_;
+  struct TrayParts;
+  struct TrayPartsDeleter {
+    void operator()(TrayParts* parts) const;
+  };
+  std::unique_ptr<TrayParts, TrayPartsDeleter> tray_;  // uses the player and the tree
 };
 
 }  // namespace tv

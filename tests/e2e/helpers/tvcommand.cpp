@@ -8,6 +8,8 @@
 //   key:VK      a key (hex or decimal virtual-key code) pressed in the macro tree's list
 //   dlgkey:VK   a key pressed in the focused control of the program's dialog (waits for one)
 //   sleep:MS    pause
+//   tray:EVENT  a notification of the tray icon (0x205 right button up, 0x203 double click,
+//               0x405 balloon click), posted to its hidden window
 // Waits for the main window (class TtvMain) first; a hidden one (in the tray) counts with
 // --hidden. Exit code 0 when every step was sent, 1 when no main window came, 2 for a step it does
 // not understand.
@@ -102,6 +104,18 @@ int wmain(int argc, wchar_t** argv) {
       if (!focus) return 1;
       PostMessageW(focus, WM_KEYDOWN, vk, 1);
       PostMessageW(focus, WM_KEYUP, vk, 0xC0000001);
+    } else if (step.rfind(L"tray:", 0) == 0) {
+      HWND tray = nullptr;
+      DWORD mainPid = 0;
+      GetWindowThreadProcessId(main, &mainPid);
+      while ((tray = FindWindowExW(nullptr, tray, L"TTrayIconEx", nullptr)) != nullptr) {
+        DWORD pid = 0;
+        GetWindowThreadProcessId(tray, &pid);
+        if (pid == mainPid) break;
+      }
+      if (!tray) return 2;
+      PostMessageW(tray, WM_USER + 1, 0,
+                   static_cast<LPARAM>(wcstoul(step.c_str() + 5, nullptr, 0)));
     } else if (step.rfind(L"sleep:", 0) == 0) {
       Sleep(static_cast<DWORD>(_wtoi(step.c_str() + 6)));
     } else {

@@ -1,0 +1,319 @@
+// TtvMain's tray icon: the state icons and tooltip, the tray menu, clicks, balloons and what a
+// click on one leads to, minimizing to the tray and re-adding the icon after the taskbar comes
+// back. The decisions are TrayController's (shell/tray.h).
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <array>
+
+#include "editor/macro_tree_model.h"
+#include "playback/player.h"
+#include "shell/tray.h"
+#include "win/common/dpi.h"
+#include "win/common/wstr.h"
+#include "win/editor/macro_tree.h"
+#include "win/shell/main_window.h"
+#include "win/shell/tray_icon.h"
+
+namespace tv {
+
+namespace {
+
+constexpr UINT_PTR kTrayTimerId = 0x5301;
+constexpr UINT_PTR kTrayDelayTimerId = 0x5302;
+constexpr UINT_PTR kAnimTimerId = 0x5303;
+constexpr UINT_PTR kRowBalloonTimerId = 0x5304;
+constexpr UINT kRowBalloonMs = 10000;
+constexpr ULONG_PTR kNoImage = ~ULONG_PTR{0};
+
+UINT_PTR TimerId(TrayTimer timer) {
+  switch (timer) {
+    case TrayTimer::Tray: return kTrayTimerId;
+    case TrayTimer::TrayDelay: return kTrayDelayTimerId;
+    case TrayTimer::Anim: return kAnimTimerId;
+  }
+  return 0;
+}
+
+HICON LoadIconAt(const wchar_t* name, int size) {
+  return static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+struct TtvMain::TrayParts final : TrayPort {
+  explicit TrayParts(TtvMain& m)
+      : main(m), controller(*this, m.Texts(), m.app().ApplicationTitle()) {}
+  ~TrayParts() override {
+    if (rowBalloon) DestroyWindow(rowBalloon);
+    FreeImages();
+  }
+
+  void LoadImages() {
+    FreeImages();
+    // The taskbar draws its icons at the system's resolution, whichever monitor the window is on.
+    HDC screen = GetDC(nullptr);
+    const UINT dpi = screen ? static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY)) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    iconSize = SystemMetricForDpi(SM_CXSMICON, dpi);
+    for (size_t i = 0; i < stateIcons.size(); ++i)
+      stateIcons[i] = LoadIconAt((L"TRAY_ICON_" + std::to_wstring(i)).c_str(), iconSize);
+    for (size_t i = 0; i < menuImages.size(); ++i)
+      menuImages[i] = LoadIconAt((L"MENU_ICON_" + std::to_wstring(i)).c_str(), iconSize);
+  }
+  void FreeImages() {
+    for (HICON& icon : stateIcons) {
+      if (icon) DestroyIcon(icon);
+      icon = nullptr;
+    }
+    for (HICON& icon : menuImages) {
+      if (icon) DestroyIcon(icon);
+      icon = nullptr;
+    }
+  }
+
+  TrayProgramState State() {
+    App& app = main.app();
+    Player& player = main.GetPlayer();
+    return {app.IsRecording(), player.Playing(), player.Playing() && player.Paused(),
+            app.Caption()};
+  }
+
+  // TrayPort
+  bool AddIcon(int stateIcon, const std::u16string& tip) override {
+    SetStateIcon(stateIcon);
+    icon.SetHint(tip);
+    return icon.SetVisible(true);
+  }
+  void RemoveIcon() override { icon.SetVisible(false); }
+  void SetStateIcon(int stateIcon) override {
+    if (stateIcon < 0 || static_cast<size_t>(stateIcon) >= stateIcons.size()) return;
+    HICON wanted = stateIcons[static_cast<size_t>(stateIcon)];
+    if (wanted && wanted != shownIcon) {
+      shownIcon = wanted;
+      icon.SetIcon(wanted);
+    }
+  }
+  void SetTip(const std::u16string& tip) override { icon.SetHint(tip); }
+  void ShowBalloon(const std::u16string& title, const std::u16string& text,
+                   uint32_t timeoutMs) override {
+    icon.SetBalloonTitle(title);
+    icon.SetBalloonHint(text);
+    icon.SetBalloonTimeout(timeoutMs);
+    icon.ShowBalloonHint();
+  }
+  void StartTimer(TrayTimer timer, uint32_t ms) override {
+    if (main.hwnd()) SetTimer(main.hwnd(), TimerId(timer), ms, nullptr);
+  }
+  void StopTimer(TrayTimer timer) override {
+    if (main.hwnd()) KillTimer(main.hwnd(), TimerId(timer));
+  }
+  bool MainWindowVisible() override { return main.IsMainWindowVisible(); }
+  void PopupMenu(Point at) override { ShowMenu(POINT{at.x, at.y}); }
+  void OpenMainWindow() override { main.app().Commands.Execute(CmdId::OpenMainWndAct); }
+  bool BubbleActionInTree() override {
+    const TMacroAction* action = main.GetPlayer().BubbleAction;
+    return action && main.TreeModel().RowOf(*action).has_value();
+  }
+  void ShowBalloonAtBubbleAction(int textNumber) override {
+    const TMacroAction* action = main.GetPlayer().BubbleAction;
+    if (!action) return;
+    auto row = main.TreeModel().RowOf(*action);
+    if (!row) return;
+    main.TreeModel().SelectRow(*row);
+    main.Tree().ScrollIntoView(*row, true);
+    main.app().Refresh();
+    HWND list = main.Tree().List();
+    RECT r{};
+    r.left = LVIR_LABEL;
+    if (!list || !SendMessageW(list, LVM_GETITEMRECT, *row, reinterpret_cast<LPARAM>(&r))) return;
+    POINT at{r.left, r.top};
+    ClientToScreen(list, &at);
+    ShowRowBalloon(at, main.Texts().Text(textNumber));
+  }
+  void OpenSettingsAtBalloon(int balloon) override {
+    if (main.openSettingsAtBalloon) main.openSettingsAtBalloon(balloon);
+  }
+
+  // The balloon at a macro row: a balloon tooltip standing at the row's top-left corner.
+  void ShowRowBalloon(POINT at, const std::u16string& text) {
+    HideRowBalloon();
+    rowBalloon = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                 WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP | TTS_CLOSE,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                 main.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!rowBalloon) return;
+    rowBalloonText = W(text);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = main.hwnd();
+    tool.uId = 1;
+    tool.lpszText = rowBalloonText.data();
+    SendMessageW(rowBalloon, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(rowBalloon, TTM_SETMAXTIPWIDTH, 0, Scale(main.hwnd(), 300));
+    SendMessageW(rowBalloon, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
+    SendMessageW(rowBalloon, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    SetTimer(main.hwnd(), kRowBalloonTimerId, kRowBalloonMs, nullptr);
+  }
+  void HideRowBalloon() {
+    if (main.hwnd()) KillTimer(main.hwnd(), kRowBalloonTimerId);
+    if (rowBalloon) DestroyWindow(rowBalloon);
+    rowBalloon = nullptr;
+  }
+
+  // TrayPopup at a screen point; the chosen command runs on the main window.
+  void ShowMenu(POINT at) {
+    HWND owner = icon.hwnd();
+    if (!owner || menuOpen) return;
+    auto items = BuildTrayMenu(main.app().Commands, main.app().Document.IsEmpty());
+    HMENU menu = CreatePopupMenu();
+    for (const auto& item : items) {
+      if (item.separator) {
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        continue;
+      }
+      std::wstring caption = W(item.caption);
+      MENUITEMINFOW mi{};
+      mi.cbSize = sizeof(mi);
+      mi.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_DATA;
+      mi.wID = kCommandIdBase + static_cast<UINT>(item.command);
+      mi.dwTypeData = caption.data();
+      mi.fState = (item.enabled ? MFS_ENABLED : MFS_GRAYED) | (item.isDefault ? MFS_DEFAULT : 0);
+      // Every item takes the image column (an empty one without an image), so that all are
+      // measured alike.
+      mi.fMask |= MIIM_BITMAP;
+      mi.hbmpItem = HBMMENU_CALLBACK;
+      mi.dwItemData = item.image >= 0 ? static_cast<ULONG_PTR>(item.image) : kNoImage;
+      InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &mi);
+    }
+    // The menu closes when the user clicks elsewhere only while the program is in front.
+    SetForegroundWindow(owner);
+    menuOpen = true;
+    const UINT chosen = static_cast<UINT>(
+        TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_BOTTOMALIGN,
+                         at.x, at.y, owner, nullptr));
+    menuOpen = false;
+    PostMessageW(owner, WM_NULL, 0, 0);
+    DestroyMenu(menu);
+    if (chosen) PostMessageW(main.hwnd(), WM_COMMAND, chosen, 0);
+  }
+
+  // The menu images, drawn by the tray window that owns the menu.
+  bool MenuMessage(UINT msg, LPARAM lParam, LRESULT& result) {
+    if (msg == WM_MEASUREITEM) {
+      auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (mi->CtlType != ODT_MENU) return false;
+      mi->itemWidth = static_cast<UINT>(iconSize);
+      mi->itemHeight = static_cast<UINT>(iconSize);
+      result = TRUE;
+      return true;
+    }
+    if (msg == WM_DRAWITEM) {
+      auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      if (di->CtlType != ODT_MENU) return false;
+      result = TRUE;
+      if (di->itemData >= menuImages.size()) return true;
+      HICON image = menuImages[di->itemData];
+      const RECT& r = di->rcItem;
+      const int y = r.top + (r.bottom - r.top - iconSize) / 2;
+      if (image) DrawIconEx(di->hDC, r.left, y, image, iconSize, iconSize, 0, nullptr, DI_NORMAL);
+      return true;
+    }
+    return false;
+  }
+
+  TtvMain& main;
+  TTrayIconEx icon;
+  TrayController controller;
+  std::array<HICON, 4> stateIcons{};
+  std::array<HICON, 3> menuImages{};
+  HICON shownIcon = nullptr;
+  int iconSize = 16;
+  bool menuOpen = false;
+  HWND rowBalloon = nullptr;
+  std::wstring rowBalloonText;
+  UINT taskbarCreated = 0;
+};
+
+void TtvMain::TrayPartsDeleter::operator()(TrayParts* parts) const { delete parts; }
+
+void TtvMain::CreateTray() {
+  tray_.reset(new TrayParts(*this));
+  TrayParts& t = *tray_;
+  t.taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  // Explorer runs with more rights than a program that may run elevated: let its message in.
+  ChangeWindowMessageFilterEx(hwnd(), t.taskbarCreated, MSGFLT_ALLOW, nullptr);
+  t.LoadImages();
+  if (!t.icon.Create()) return;
+  t.controller.bubbleHints = [this] { return fdoBubbleHints; };
+  t.icon.OnMouseDown = [&t](TrayButton b, POINT) { t.controller.MouseDown(b); };
+  t.icon.OnMouseUp = [&t](TrayButton b, POINT p) { t.controller.MouseUp(b, {p.x, p.y}); };
+  t.icon.OnDblClick = [&t] { t.controller.DoubleClick(); };
+  t.icon.OnBalloonClick = [&t] { t.controller.BalloonClick(); };
+  t.icon.PopupMenu = [&t](POINT p) {
+    // Messages waiting for the program (a pending refresh) are handled before the menu opens.
+    MSG msg;
+    while (PeekMessageW(&msg, t.icon.hwnd(), 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    t.ShowMenu(p);
+  };
+  t.icon.OnMessage = [&t](UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
+    return t.MenuMessage(msg, lParam, result);
+  };
+
+  Command& open = app_.Commands[CmdId::OpenMainWndAct];
+  open.onExecute = [this] {
+    ShowMainWindow();
+    BringToFrontAndFocusTree();
+  };
+  onBalloon = [this](const std::u16string& text, TBubbleType type, uint32_t timeoutMs) {
+    lastBalloon_ = text;
+    if (tray_) tray_->controller.ShowBalloon(text, type, timeoutMs);
+  };
+  app_.ops.updateTray = [this] {
+    if (tray_) tray_->controller.Refresh(tray_->State());
+  };
+  t.controller.Start(t.State());
+}
+
+HWND TtvMain::TrayWindow() const { return tray_ ? tray_->icon.hwnd() : nullptr; }
+
+bool TtvMain::HandleTrayMessage(UINT msg, WPARAM wParam, LPARAM) {
+  if (!tray_) return false;
+  TrayParts& t = *tray_;
+  if (msg != 0 && msg == t.taskbarCreated) {
+    t.controller.TaskbarCreated();
+    return true;
+  }
+  switch (msg) {
+    case WM_TIMER:
+      switch (wParam) {
+        case kTrayTimerId: t.controller.TrayTimerTimer(); return true;
+        case kTrayDelayTimerId: t.controller.DelayTimerTimer(); return true;
+        case kAnimTimerId: t.controller.AnimTimerTick(); return true;
+        case kRowBalloonTimerId: t.HideRowBalloon(); return true;
+        default: return false;
+      }
+    case WM_SIZE:
+      // Minimized, the program lives in the tray: no taskbar button.
+      if (wParam == SIZE_MINIMIZED && !minimizedToTray_) {
+        t.HideRowBalloon();
+        ShowWindow(hwnd(), SW_HIDE);
+        minimizedToTray_ = true;
+        app_.Refresh();
+      }
+      return false;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) t.HideRowBalloon();
+      return false;
+    case WM_DESTROY:
+      t.HideRowBalloon();
+      t.icon.SetVisible(false);
+      return false;
+    default: return false;
+  }
+}
+
+}  // namespace tv
