@@ -369,7 +369,7 @@ def menu_play(size):
 
 
 def menu_record(size):
-    dot = circle(8, 8, 5.6)
+    dot = circle(8, 8, 5.0)
     return [(dot, LEFT), (outline(dot, line_width(0.7, size)), hexcolour("#A8302B"))]
 
 

@@ -268,10 +268,13 @@ void TtvMain::CreateTray() {
     ShowMainWindow();
     BringToFrontAndFocusTree();
   };
-  onBalloon = [this](const std::u16string& text, TBubbleType type, uint32_t timeoutMs) {
-    lastBalloon_ = text;
-    if (tray_) tray_->controller.ShowBalloon(text, type, timeoutMs);
-  };
+  // A receiver given before the window was created (a test's) stays.
+  if (!onBalloon) {
+    onBalloon = [this](const std::u16string& text, TBubbleType type, uint32_t timeoutMs) {
+      lastBalloon_ = text;
+      if (tray_) tray_->controller.ShowBalloon(text, type, timeoutMs);
+    };
+  }
   app_.ops.updateTray = [this] {
     if (tray_) tray_->controller.Refresh(tray_->State());
   };

@@ -69,7 +69,7 @@ class TCustomTrayIconEx final : public Window<TCustomTrayIconEx> {
   bool FAnimate = false;
   std::u16string FBalloonHint;
   std::u16string FBalloonTitle;
-  DWORD FBalloonFlags = NIIF_INFO;
+  DWORD FBalloonFlags = NIIF_NONE;
   bool FIsClicked = false;
   HICON FCurrentIcon = nullptr;
   NOTIFYICONDATAW FData{};
