@@ -100,6 +100,7 @@ void TtvMain::ApplySettings(const TSettings& s) {
   r = s.recording;
   r.ShowBubbleHints = s.ShowBubbleHints;
   r.MinimizeOnRecord = s.MinimizeOnRecord;
+  fdoBubbleHints = s.ShowBubbleHints;  // the tray's balloons and the notices
   editor_->optimize.CountSameActions = s.recording.CountSameActions;
   editor_->optimize.CharsAsText = s.CharsAsText;
   documents_->fDefSaveMousePath = s.DefaultSaveMousePath;

@@ -134,7 +134,14 @@ struct TtvMain::TrayParts final : TrayPort {
     ShowRowBalloon(at, main.Texts().Text(textNumber));
   }
   void OpenSettingsAtBalloon(int balloon) override {
-    if (main.openSettingsAtBalloon) main.openSettingsAtBalloon(balloon);
+    if (main.openSettingsAtBalloon) {
+      main.openSettingsAtBalloon(balloon);
+    } else {
+      // The settings dialog as the Settings command opens it, once the shell's notification has
+      // been answered.
+      PostMessageW(main.hwnd(), WM_COMMAND, kCommandIdBase + static_cast<UINT>(CmdId::SettingsAct),
+                   0);
+    }
   }
 
   // The balloon at a macro row: a balloon tooltip standing at the row's top-left corner.
