@@ -120,7 +120,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // The tray icon's hidden window (main_window_tray.cpp).
   HWND TrayWindow() const;
   // Opens the settings dialog with its balloon at control n (0 pause on keys, 1 pause on mouse
-  // move): a click on a pause balloon leads there. Without it the Settings command runs.
+  // move): a click on a pause balloon leads there. OpenSettingsAt unless a test listens.
   std::function<void(int balloon)> openSettingsAtBalloon;
   // Opens a web address (the online manual); the shell's browser unless a test listens.
   std::function<void(const std::u16string& url)> onOpenUrl;

@@ -26,6 +26,8 @@ constexpr UINT_PTR kAnimTimerId = 0x5303;
 constexpr UINT_PTR kRowBalloonTimerId = 0x5304;
 constexpr UINT kRowBalloonMs = 10000;
 constexpr ULONG_PTR kNoImage = ~ULONG_PTR{0};
+// Posted to the tray window: open the settings with balloon wParam.
+constexpr UINT kOpenSettingsMessage = WM_APP + 0x21;
 
 UINT_PTR TimerId(TrayTimer timer) {
   switch (timer) {
@@ -136,11 +138,9 @@ struct TtvMain::TrayParts final : TrayPort {
   void OpenSettingsAtBalloon(int balloon) override {
     if (main.openSettingsAtBalloon) {
       main.openSettingsAtBalloon(balloon);
-    } else {
-      // The settings dialog as the Settings command opens it, once the shell's notification has
-      // been answered.
-      PostMessageW(main.hwnd(), WM_COMMAND, kCommandIdBase + static_cast<UINT>(CmdId::SettingsAct),
-                   0);
+    } else if (icon.hwnd()) {
+      // The dialog runs once the shell's notification has been answered.
+      PostMessageW(icon.hwnd(), kOpenSettingsMessage, static_cast<WPARAM>(balloon), 0);
     }
   }
 
@@ -208,8 +208,14 @@ struct TtvMain::TrayParts final : TrayPort {
     if (chosen) PostMessageW(main.hwnd(), WM_COMMAND, chosen, 0);
   }
 
-  // The menu images, drawn by the tray window that owns the menu.
-  bool MenuMessage(UINT msg, LPARAM lParam, LRESULT& result) {
+  // Messages of the tray window: the menu images, drawn by the window that owns the menu, and
+  // the settings a pause balloon leads to.
+  bool OwnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (msg == kOpenSettingsMessage) {
+      main.OpenSettingsAt(static_cast<int>(wParam), -1);
+      result = 0;
+      return true;
+    }
     if (msg == WM_MEASUREITEM) {
       auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
       if (mi->CtlType != ODT_MENU) return false;
@@ -266,8 +272,8 @@ void TtvMain::CreateTray() {
     while (PeekMessageW(&msg, t.icon.hwnd(), 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     t.ShowMenu(p);
   };
-  t.icon.OnMessage = [&t](UINT msg, WPARAM, LPARAM lParam, LRESULT& result) {
-    return t.MenuMessage(msg, lParam, result);
+  t.icon.OnMessage = [&t](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return t.OwnMessage(msg, wParam, lParam, result);
   };
 
   Command& open = app_.Commands[CmdId::OpenMainWndAct];
