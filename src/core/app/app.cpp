@@ -67,6 +67,8 @@ bool App::StartsMinimized() const {
 }
 
 void App::DelayTimerTimer() {
+  const bool startTick = !startTickDone_;
+  startTickDone_ = true;
   port_.StopDelayTimer();
   if (ops.refreshStartTip) ops.refreshStartTip();
   if (CmdExtraData & kSwRun) {
@@ -81,7 +83,7 @@ void App::DelayTimerTimer() {
   } else if (StartsMinimized()) {
     CmdExtraData &= static_cast<uint16_t>(~kSwMinimized);
     if (port_.IsMainWindowVisible()) port_.MinimizeApplication();
-  } else if (ops.checkUpdateDue) {
+  } else if (startTick && ops.checkUpdateDue) {
     ops.checkUpdateDue();
   }
   Refresh();

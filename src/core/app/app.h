@@ -88,6 +88,9 @@ class App {
 
  private:
   MainWindowPort& port_;
+  // The first tick (the one at start) ran: later ticks, started by forwarded commands, make no
+  // automatic update check.
+  bool startTickDone_ = false;
 };
 
 }  // namespace tv

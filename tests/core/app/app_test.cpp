@@ -109,9 +109,10 @@ TEST_F(AppFixture, DelayTimerRunsExactlyOneDeferredSwitch) {
     std::vector<std::string> calls;
     uint16_t left;
   } cases[] = {
+      {kSwExit, {"updateCheck"}, kSwExit},
       {kSwRun | kSwRecord | kSwStop, {"play"}, kSwRecord | kSwStop},
       {kSwRecord | kSwStop, {"record"}, kSwStop},
-      {kSwExit, {"updateCheck"}, kSwExit},
+      {kSwExit, {}, kSwExit},  // only the tick at start looks for a due update check
   };
   for (const auto& c : cases) {
     calls.clear();

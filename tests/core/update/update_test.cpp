@@ -548,14 +548,28 @@ TEST_F(UpdateControllerTest, TheAutomaticCheckRunsFromTheDelayTimerWhenDue) {
   app.DelayTimerTimer();
   ASSERT_EQ(port.started.size(), 1u);
   EXPECT_TRUE(port.started[0].fSilent);
-  updates.Options.NextUpdate = kNoon + 3;
+  // Only the tick at start checks: the check failed, and an hour later a forwarded command runs
+  // DelayTimer again.
+  updates.OnUpdateDone(0, 0);
+  port.now = kNoon + 1.0 / 24;
   app.DelayTimerTimer();
   EXPECT_EQ(port.started.size(), 1u);
-  // Starting minimized makes no check.
-  updates.Options.NextUpdate = kNoon - 1;
-  app.CmdExtraData = kSwMinimized;
-  app.DelayTimerTimer();
-  EXPECT_EQ(port.started.size(), 1u);
+}
+
+TEST_F(UpdateControllerTest, NoAutomaticCheckWhenNotDueOrStartingMinimized) {
+  for (const bool minimized : {false, true}) {
+    testing::FakeMainWindow window;
+    App app(window);
+    UpdateController updates(app, port, texts, Env());
+    updates.Options.NextUpdate = minimized ? kNoon - 1 : kNoon + 3;
+    if (minimized) app.CmdExtraData = kSwMinimized;
+    app.DelayTimerTimer();
+    EXPECT_TRUE(port.started.empty());
+    // Nor later in this run.
+    updates.Options.NextUpdate = kNoon - 1;
+    app.DelayTimerTimer();
+    EXPECT_TRUE(port.started.empty());
+  }
 }
 
 TEST_F(UpdateControllerTest, Reports) {
