@@ -362,6 +362,20 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheMenu) {
     ASSERT_TRUE(testing::PumpUntil([&] { return !balloons.empty(); })) << "no word";
     EXPECT_EQ(balloons.back(), window.Texts().Text(48));
     ASSERT_TRUE(testing::PumpUntil([&] { return MenuEnabled(main, CmdId::UpdateAct); }));
+    // With balloon hints off in the settings: a message box.
+    window.fdoBubbleHints = false;
+    {
+      std::wstring said;
+      testing::DialogDriver driver([&](HWND box) {
+        said = BoxText(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+      });
+      runCommand();
+      ASSERT_TRUE(testing::PumpUntil([&] { return driver.Ran(); }, 60000)) << "no message";
+      EXPECT_EQ(said, text(48));
+      ASSERT_TRUE(testing::PumpUntil([&] { return MenuEnabled(main, CmdId::UpdateAct); }));
+    }
+    EXPECT_EQ(balloons.size(), 1u);
 
     // Nobody listening: the box, and the next automatic check in 15 minutes.
     server.End();
