@@ -465,12 +465,14 @@ void MacroTree::OnGetDispInfo(NMLVDISPINFOW* info) {
 // --- input
 // ------------------------------------------------------------------------------------------
 
-void MacroTree::OnMouseDown(POINT pt, bool right) {
+void MacroTree::OnMouseDown(POINT pt, bool right, WPARAM keys) {
   SetFocus(list_);
   auto hit = HitTest(pt);
   if (!hit) return;
-  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
-  const bool shift = GetKeyState(VK_SHIFT) < 0;
+  // From the message, not GetKeyState: a key pressed while another window had the keyboard is not
+  // in this thread's key state, but it was held when the button went down.
+  const bool ctrl = (keys & MK_CONTROL) != 0;
+  const bool shift = (keys & MK_SHIFT) != 0;
   if (right) {
     model_.RightClickRow(hit->row, hit->column);
     return;
@@ -685,7 +687,7 @@ LRESULT MacroTree::OnListMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
     case WM_RBUTTONDOWN:
       handled = true;
       if (edit_) EndEditing(true);
-      OnMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, msg == WM_RBUTTONDOWN);
+      OnMouseDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, msg == WM_RBUTTONDOWN, wParam);
       return 0;
     case WM_LBUTTONDBLCLK:
       handled = true;

@@ -84,7 +84,8 @@ class MacroTree final : public Window<MacroTree>, public RowView {
     int column;
   };
   std::optional<Hit> HitTest(POINT clientPoint) const;
-  void OnMouseDown(POINT pt, bool right);
+  // keys: the MK_ flags the button message carries (the key state when the button went down).
+  void OnMouseDown(POINT pt, bool right, WPARAM keys);
   void OnKeyDown(WPARAM key);
   void ShowTreeMenu(POINT screen);
   void ShowColumnsMenu(POINT screen);
