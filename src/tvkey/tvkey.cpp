@@ -41,11 +41,20 @@ LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEMOVE:
           Post(tv::WM_HOOKMOVE, static_cast<WPARAM>(info->pt.x), static_cast<LPARAM>(info->pt.y));
           break;
-        case WM_LBUTTONDOWN: button = VK_LBUTTON; pressed = true; break;
+        case WM_LBUTTONDOWN:
+          button = VK_LBUTTON;
+          pressed = true;
+          break;
         case WM_LBUTTONUP: button = VK_LBUTTON; break;
-        case WM_RBUTTONDOWN: button = VK_RBUTTON; pressed = true; break;
+        case WM_RBUTTONDOWN:
+          button = VK_RBUTTON;
+          pressed = true;
+          break;
         case WM_RBUTTONUP: button = VK_RBUTTON; break;
-        case WM_MBUTTONDOWN: button = VK_MBUTTON; pressed = true; break;
+        case WM_MBUTTONDOWN:
+          button = VK_MBUTTON;
+          pressed = true;
+          break;
         case WM_MBUTTONUP: button = VK_MBUTTON; break;
         case WM_XBUTTONDOWN:
         case WM_XBUTTONUP:
@@ -55,12 +64,12 @@ LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
         case WM_MOUSEWHEEL:
         case WM_MOUSEHWHEEL: {
           auto distance = static_cast<short>(HIWORD(info->mouseData));
-          Post(tv::WM_HOOKWHEEL, wParam == WM_MOUSEWHEEL ? tv::kWheelVertical : tv::kWheelHorizontal,
+          Post(tv::WM_HOOKWHEEL,
+               wParam == WM_MOUSEWHEEL ? tv::kWheelVertical : tv::kWheelHorizontal,
                static_cast<LPARAM>(distance));
           break;
         }
-        default:
-          break;
+        default: break;
       }
       if (button != 0) {
         Post(tv::WM_HOOKBUTTON, static_cast<WPARAM>(button), pressed ? 1 : 0);
@@ -201,8 +210,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
         DeleteCriticalSection(&g_lock);
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return TRUE;
 }

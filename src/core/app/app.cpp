@@ -51,19 +51,15 @@ void App::OnForwardCmd(uint32_t code) {
       if (ops.openDocument) ops.openDocument(PostPonedData);
       Commands.Execute(CmdId::PlayAct);
       break;
-    case kCmdClose:
-      port_.CloseMainWindow();
-      break;
-    case kCmdExportPath:
-      break;
-    default:
-      port_.StartDelayTimer();
-      break;
+    case kCmdClose: port_.CloseMainWindow(); break;
+    case kCmdExportPath: break;
+    default: port_.StartDelayTimer(); break;
   }
 }
 
 bool App::StartsMinimized() const {
-  return (CmdExtraData & kSwMinimized) != 0 || (ops.startMinimizedSetting && ops.startMinimizedSetting());
+  return (CmdExtraData & kSwMinimized) != 0 ||
+         (ops.startMinimizedSetting && ops.startMinimizedSetting());
 }
 
 void App::DelayTimerTimer() {
@@ -101,7 +97,8 @@ void App::Stop() {
   if (!stopped) return;
   CmdExtraData &= (kSwExit | kSwExportExit);
   ForceRepeatCount = 0;
-  if (!port_.IsMainWindowMinimized() && port_.IsMainWindowVisible()) port_.BringToFrontAndFocusTree();
+  if (!port_.IsMainWindowMinimized() && port_.IsMainWindowVisible())
+    port_.BringToFrontAndFocusTree();
   Refresh();
 }
 

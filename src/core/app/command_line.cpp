@@ -14,9 +14,9 @@ struct NamedSwitch {
 };
 
 constexpr NamedSwitch kNamedSwitches[] = {
-    {u"-exit", kSwExit},         {u"-run", kSwRun},           {u"-minimized", kSwMinimized},
-    {u"-shutdown", kSwShutdown}, {u"-restart", kSwRestart},   {u"-record", kSwRecord},
-    {u"-stop", kSwStop},         {u"-export", kSwExport},     {u"-exportexit", kSwExportExit},
+    {u"-exit", kSwExit},         {u"-run", kSwRun},         {u"-minimized", kSwMinimized},
+    {u"-shutdown", kSwShutdown}, {u"-restart", kSwRestart}, {u"-record", kSwRecord},
+    {u"-stop", kSwStop},         {u"-export", kSwExport},   {u"-exportexit", kSwExportExit},
     {u"-silent", kSwSilent},
 };
 
@@ -28,8 +28,8 @@ uint16_t RepeatFromText(std::u16string_view text) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::u16string>& args, const FileExistsFn& fileExists,
-                             bool firstInstance,
+CommandLine ParseCommandLine(const std::vector<std::u16string>& args,
+                             const FileExistsFn& fileExists, bool firstInstance,
                              const std::function<void(const std::u16string&)>& onExportPath) {
   CommandLine cl;
   for (const auto& arg : args) {
@@ -99,8 +99,10 @@ std::vector<InstanceCommand> PlanForwarding(const std::vector<std::u16string>& a
 
 std::optional<ReceivedCommand> DecodeInstanceCommand(uint32_t code, const void* data,
                                                      uint32_t byteCount, uintptr_t wParam) {
-  ReceivedCommand rc{code, static_cast<uint16_t>(wParam & 0xFFFF),
-                     static_cast<uint16_t>((wParam >> 16) & 0xFFFF), {}};
+  ReceivedCommand rc{code,
+                     static_cast<uint16_t>(wParam & 0xFFFF),
+                     static_cast<uint16_t>((wParam >> 16) & 0xFFFF),
+                     {}};
   if (byteCount == 0 || data == nullptr) {
     if (byteCount != 0) return std::nullopt;
     return rc;

@@ -51,8 +51,8 @@ using FileExistsFn = std::function<bool(const std::u16string&)>;
 // Parses the arguments (without the program name) by the switch rules, first to last. A second
 // start ignores "-hidden" and "-portable". `onExportPath` is called for each "-exportpath=" as it
 // is met, so a second start can forward it at once.
-CommandLine ParseCommandLine(const std::vector<std::u16string>& args, const FileExistsFn& fileExists,
-                             bool firstInstance,
+CommandLine ParseCommandLine(const std::vector<std::u16string>& args,
+                             const FileExistsFn& fileExists, bool firstInstance,
                              const std::function<void(const std::u16string&)>& onExportPath = {});
 
 // One record sent to the running instance.

@@ -58,12 +58,12 @@ MacroEditor::MacroEditor(App& app, MacroTreeModel& tree, const TextSource& texts
 MacroEditor::~MacroEditor() {
   // The command list outlives the editor: nothing may reach it afterwards.
   *alive_ = false;
-  for (CmdId id : {CmdId::InsertAct, CmdId::DelAct, CmdId::EditCutAct, CmdId::EditCopyAct,
-                   CmdId::EditPasteAct, CmdId::OptimizeAct, CmdId::CombineClickAct,
-                   CmdId::CombinePressAct, CmdId::InsertFocusAct, CmdId::FindRepAct,
-                   CmdId::InsertClickAct, CmdId::InsertWheelAct, CmdId::InsertMoveAct,
-                   CmdId::InsertKeyAct, CmdId::InsertCharsAct, CmdId::InsertSleepAct,
-                   CmdId::InsertPixelAct, CmdId::EditDlgAct, CmdId::EditSelDlgAct})
+  for (CmdId id :
+       {CmdId::InsertAct, CmdId::DelAct, CmdId::EditCutAct, CmdId::EditCopyAct, CmdId::EditPasteAct,
+        CmdId::OptimizeAct, CmdId::CombineClickAct, CmdId::CombinePressAct, CmdId::InsertFocusAct,
+        CmdId::FindRepAct, CmdId::InsertClickAct, CmdId::InsertWheelAct, CmdId::InsertMoveAct,
+        CmdId::InsertKeyAct, CmdId::InsertCharsAct, CmdId::InsertSleepAct, CmdId::InsertPixelAct,
+        CmdId::EditDlgAct, CmdId::EditSelDlgAct})
     app_.Commands[id].onExecute = nullptr;
   if (launcher_) tree_.hooks.insertClick = nullptr;
 }

@@ -43,7 +43,8 @@ std::u16string KeyText(uint8_t key, const SharedTexts& names, const KeyNameSourc
   if (key >= 32 && key <= 40) return name(654 + (key - 32));
   if ((key >= 48 && key <= 57) || (key >= 65 && key <= 90))
     return std::u16string(1, static_cast<char16_t>(key));
-  if (key >= 96 && key <= 105) return u"Num" + std::u16string(1, static_cast<char16_t>(u'0' + key - 96));
+  if (key >= 96 && key <= 105)
+    return u"Num" + std::u16string(1, static_cast<char16_t>(u'0' + key - 96));
   if (key >= 112 && key <= 135) {
     const int n = key - 111;
     std::u16string text = u"F";

@@ -37,8 +37,8 @@ const std::vector<uint8_t>& DefaultHotkeyKeyList() {
     range(48, 57);
     k.push_back(20);
     range(96, 135);
-    for (int v : {8, 9, 13, 27, 32, 33, 34, 35, 36, 37, 39, 38, 40, 45, 46, 93, 172, 17, 18, 16, 91,
-                  92, 162, 163, 164, 165, 160, 161, 1, 4, 2})
+    for (int v : {8,   9,  13, 27, 32, 33, 34,  35,  36,  37,  39,  38,  40, 45, 46, 93,
+                  172, 17, 18, 16, 91, 92, 162, 163, 164, 165, 160, 161, 1,  4,  2})
       k.push_back(static_cast<uint8_t>(v));
     return k;
   }();
@@ -192,9 +192,9 @@ void HotkeyEditModel::KeyDown(uint8_t vk, bool shift, bool ctrl, bool alt, bool 
       held.alt = buttons_[kAlt];
       held.win = buttons_[kWin];
     } else {
-      const TKeyItem* entry =
-          itemIndex_ >= 0 && itemIndex_ < static_cast<int>(KeyList_.size()) ? &KeyList_[itemIndex_]
-                                                                             : nullptr;
+      const TKeyItem* entry = itemIndex_ >= 0 && itemIndex_ < static_cast<int>(KeyList_.size())
+                                  ? &KeyList_[itemIndex_]
+                                  : nullptr;
       held = HotkeyToParts(EntryModifiers(entry));
     }
   }

@@ -31,8 +31,8 @@ std::u16string ConfigFloatText(double value);
 std::optional<double> ParseConfigFloat(std::u16string_view text, char16_t userDecimalSeparator);
 
 // A point in time as days since 1899-12-30 00:00, the fraction being the time of day.
-double DateTimeFromCivil(int year, int month, int day, int hour = 0, int minute = 0,
-                         int second = 0, int millisecond = 0);
+double DateTimeFromCivil(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                         int millisecond = 0);
 
 // Upper-case hexadecimal, two characters per byte.
 std::u16string ConfigHexText(const std::vector<uint8_t>& bytes);

@@ -134,8 +134,8 @@ std::optional<std::u16string> TXMLConfigFile::ReadText(const std::u16string& sec
   return ElementText(*node);
 }
 
-std::u16string TXMLConfigFile::ReadString(const std::u16string& section,
-                                          const std::u16string& name, const std::u16string& def) {
+std::u16string TXMLConfigFile::ReadString(const std::u16string& section, const std::u16string& name,
+                                          const std::u16string& def) {
   auto text = ReadText(section, name);
   return text ? *text : def;
 }
@@ -147,8 +147,7 @@ int32_t TXMLConfigFile::ReadInteger(const std::u16string& section, const std::u1
   return ParseConfigInteger(*text).value_or(def);
 }
 
-bool TXMLConfigFile::ReadBool(const std::u16string& section, const std::u16string& name,
-                              bool def) {
+bool TXMLConfigFile::ReadBool(const std::u16string& section, const std::u16string& name, bool def) {
   auto text = ReadText(section, name);
   if (!text) return def;
   return ParseConfigBool(*text).value_or(def);
@@ -320,8 +319,8 @@ void TXMLConfigFile::UpdateFile(bool deleteIfEmpty) {
     if (fs_->FileExists(fFileName)) fs_->RemoveFile(fFileName);
     return;
   }
-  const std::vector<uint8_t> bytes = EncodeXmlText(FormattedDocumentText(*XML, fEncoding),
-                                                   fEncoding);
+  const std::vector<uint8_t> bytes =
+      EncodeXmlText(FormattedDocumentText(*XML, fEncoding), fEncoding);
   auto out = fs_->CreateReplacing(fFileName);
   out->Write(bytes.data(), bytes.size());
   out->Commit();

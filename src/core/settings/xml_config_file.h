@@ -119,8 +119,7 @@ class TXMLConfigFile {
   // The element of the value, or null; with `create` missing ones are appended.
   XmlNodePtr ValueNode(const std::u16string& section, const std::u16string& name, bool create);
   XmlNodePtr SectionNode(const std::u16string& elementName, bool create);
-  std::optional<std::u16string> ReadText(const std::u16string& section,
-                                         const std::u16string& name);
+  std::optional<std::u16string> ReadText(const std::u16string& section, const std::u16string& name);
   XmlNodePtr SelectFromDocumentElement(const std::u16string& path);
 
   XmlDomFactory& dom_;

@@ -32,9 +32,9 @@ class SpinEditModel {
   void SetDefaultValue(int32_t value);
 
   int32_t Increment = 1;
-  int32_t SpeedIncrement = 10;        // Ctrl
-  int32_t ExtraSpeedIncrement = 100;  // Shift
-  int32_t SuperSpeedIncrement = 1000; // Ctrl and Shift
+  int32_t SpeedIncrement = 10;         // Ctrl
+  int32_t ExtraSpeedIncrement = 100;   // Shift
+  int32_t SuperSpeedIncrement = 1000;  // Ctrl and Shift
 
   // The step the modifier keys choose.
   int32_t StepFor(bool shift, bool ctrl) const;

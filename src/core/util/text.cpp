@@ -91,7 +91,8 @@ bool EqualsIgnoreAsciiCase(std::u16string_view a, std::u16string_view b) {
 }
 
 bool StartsWithIgnoreAsciiCase(std::u16string_view text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() &&
+         EqualsIgnoreAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 static char16_t FoldChar(char16_t c) {
@@ -145,8 +146,6 @@ std::optional<int32_t> ParseInt32(std::u16string_view text) {
   return static_cast<int32_t>(value);
 }
 
-std::u16string ToU16(std::string_view ascii) {
-  return std::u16string(ascii.begin(), ascii.end());
-}
+std::u16string ToU16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 }  // namespace tv

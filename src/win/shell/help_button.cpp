@@ -48,8 +48,7 @@ void SetHelpKeyword(HWND button, const std::u16string& keyword) {
     return;
   }
   auto* stored = new std::u16string(keyword);
-  if (!SetWindowSubclass(button, &HelpButtonProc, kSubclassId,
-                         reinterpret_cast<DWORD_PTR>(stored)))
+  if (!SetWindowSubclass(button, &HelpButtonProc, kSubclassId, reinterpret_cast<DWORD_PTR>(stored)))
     delete stored;
 }
 

@@ -41,8 +41,9 @@ struct AppFixture : ::testing::Test {
 };
 
 TEST_F(AppFixture, StartWithoutExistingFileClearsFileAndPowerSwitches) {
-  auto cl = ParseCommandLine({u"-run=missing.tvx", u"-shutdown", u"-restart", u"-exit"},
-                             [](const std::u16string&) { return false; }, true);
+  auto cl = ParseCommandLine(
+      {u"-run=missing.tvx", u"-shutdown", u"-restart", u"-exit"},
+      [](const std::u16string&) { return false; }, true);
   app.ApplyCommandLine(cl, [](const std::u16string&) { return false; });
   EXPECT_EQ(app.CmdExtraData, kSwExit);
   EXPECT_EQ(app.CommandLineFile, u"missing.tvx") << "the empty document keeps the name";

@@ -30,12 +30,19 @@ TEST(CommandLineParser, RulesInOrder) {
       {"later file wins", {u"-run=a.tvx", u"-load=b.tvx"}, kSwRun | kSwLoad, 0, u"b.tvx", false},
       {"bare existing file", {u"exists.tvx"}, kSwLoad, 0, u"exists.tvx", false},
       {"bare missing file ignored", {u"missing.tvx"}, 0, 0, u"", false},
-      {"named switches ignore case", {u"-Exit", u"-MINIMIZED", u"-silent"},
-       kSwExit | kSwMinimized | kSwSilent, 0, u"", false},
+      {"named switches ignore case",
+       {u"-Exit", u"-MINIMIZED", u"-silent"},
+       kSwExit | kSwMinimized | kSwSilent,
+       0,
+       u"",
+       false},
       {"all named switches",
        {u"-exit", u"-run", u"-minimized", u"-shutdown", u"-restart", u"-record", u"-stop",
         u"-export", u"-exportexit", u"-silent"},
-       0x7FD, 0, u"", false},
+       0x7FD,
+       0,
+       u"",
+       false},
       {"-exit2 is not -exit but an existing file", {u"-exit2"}, kSwLoad, 0, u"-exit2", false},
       {"-exit3 neither switch nor file", {u"-exit3"}, 0, 0, u"", false},
       {"repeat trimmed", {u"-repeat= 3\t"}, 0, 3, u"", false},
@@ -44,8 +51,12 @@ TEST(CommandLineParser, RulesInOrder) {
       {"repeat negative is no count", {u"-repeat=-1"}, 0, 0, u"", false},
       {"repeat above 16 bits saturates", {u"-repeat=70000"}, 0, 0xFFFF, u"", false},
       {"run= with empty name", {u"-run="}, kSwRun, 0, u"", true},
-      {"file then switch", {u"-run=C:\\m.tvx", u"-repeat=3", u"-exit"}, kSwRun | kSwExit, 3,
-       u"C:\\m.tvx", true},
+      {"file then switch",
+       {u"-run=C:\\m.tvx", u"-repeat=3", u"-exit"},
+       kSwRun | kSwExit,
+       3,
+       u"C:\\m.tvx",
+       true},
       {"PortableApps is not a switch", {u"-PortableApps"}, 0, 0, u"", false},
   };
   auto exists = Files({u"exists.tvx", u"-exit2"});
@@ -73,9 +84,9 @@ TEST(CommandLineParser, HiddenAndPortableOnlyInFirstInstance) {
 
 TEST(CommandLineParser, ExportPathReportedAsMet) {
   std::vector<std::u16string> seen;
-  CommandLine cl = ParseCommandLine({u"-exportpath=C:\\In\\", u"-exportpath=", u"-EXPORTPATH=D:\\"},
-                                    Files({}), true,
-                                    [&](const std::u16string& p) { seen.push_back(p); });
+  CommandLine cl =
+      ParseCommandLine({u"-exportpath=C:\\In\\", u"-exportpath=", u"-EXPORTPATH=D:\\"}, Files({}),
+                       true, [&](const std::u16string& p) { seen.push_back(p); });
   EXPECT_EQ(seen, (std::vector<std::u16string>{u"C:\\In\\", u"", u"D:\\"}));
   EXPECT_EQ(cl.exportPath, u"D:\\");
   EXPECT_TRUE(cl.exportPathGiven);
@@ -88,16 +99,20 @@ TEST(Forwarding, PlansRecordsInOrder) {
     Args args;
     std::vector<InstanceCommand> plan;
   } cases[] = {
-      {"run with repeat and exit", {u"-run=C:\\m.tvx", u"-repeat=3", u"-exit"},
+      {"run with repeat and exit",
+       {u"-run=C:\\m.tvx", u"-repeat=3", u"-exit"},
        {{kCmdOpenAndPlay, u"C:\\m.tvx", (3u << 16) | 0x5}}},
       {"repeat alone sends nothing", {u"-repeat=5"}, {}},
       {"nothing at all", {}, {}},
       {"stop", {u"-stop"}, {{kCmdDeferred, u"", kSwStop}}},
       {"run without file plays what is loaded", {u"-run"}, {{kCmdDeferred, u"", kSwRun}}},
       {"bare file opens", {u"C:\\m.tvx"}, {{kCmdOpen, u"C:\\m.tvx", kSwLoad}}},
-      {"load after run gives code 0", {u"-run=x", u"-load=y"}, {{kCmdOpen, u"y", kSwRun | kSwLoad}}},
+      {"load after run gives code 0",
+       {u"-run=x", u"-load=y"},
+       {{kCmdOpen, u"y", kSwRun | kSwLoad}}},
       {"empty export path sends no code 4", {u"-exportpath="}, {}},
-      {"export path at once, then the rest", {u"-exportexit", u"-exportpath=C:\\In\\", u"-record"},
+      {"export path at once, then the rest",
+       {u"-exportexit", u"-exportpath=C:\\In\\", u"-record"},
        {{kCmdExportPath, u"C:\\In\\", 0}, {kCmdDeferred, u"", kSwExportExit | kSwRecord}}},
       {"second start ignores hidden", {u"-hidden"}, {}},
   };
@@ -106,8 +121,8 @@ TEST(Forwarding, PlansRecordsInOrder) {
 
 TEST(InstanceRecord, DecodesWellFormedRecords) {
   auto bytes = EncodeRecordText(u"C:\\m.tvx");
-  auto rc = DecodeInstanceCommand(1, bytes.data(), static_cast<uint32_t>(bytes.size()),
-                                  (3u << 16) | 0x5);
+  auto rc =
+      DecodeInstanceCommand(1, bytes.data(), static_cast<uint32_t>(bytes.size()), (3u << 16) | 0x5);
   ASSERT_TRUE(rc);
   EXPECT_EQ(rc->code, 1u);
   EXPECT_EQ(rc->switches, 0x5);

@@ -67,7 +67,8 @@ TEST_F(GlobalHotkeysTest, SettersRegisterOnlyWhatChanged) {
   hotkeys.SetPlayHotkey(0x0C50);
   hotkeys.SetRecHotkey(0x0C53);
   hotkeys.SetPlayHotkey(0);
-  EXPECT_EQ(registrar.calls, (std::vector<std::string>{"+3154", "+3152", "-3154", "+3155", "-3152"}));
+  EXPECT_EQ(registrar.calls,
+            (std::vector<std::string>{"+3154", "+3152", "-3154", "+3155", "-3152"}));
 }
 
 TEST_F(GlobalHotkeysTest, ACodeInTwoFieldsStaysRegisteredUntilBothLetGo) {

@@ -92,8 +92,8 @@ TEST(ConfigValues, FloatsAreWrittenWithACommaAndReadWithEitherSeparator) {
   EXPECT_EQ(ParseConfigFloat(u"1,5", u'.'), 1.5);
   EXPECT_EQ(ParseConfigFloat(u" 2,25 ", u'.'), 2.25);
   EXPECT_EQ(ParseConfigFloat(u",5", u'.'), 0.5);
-  for (std::u16string bad : {u"", u"abc", u"1,5,5", u"1.5.5", u"1e", u"NAN", u"INF", u"1e999",
-                             u"1 5", u"--1"}) {
+  for (std::u16string bad :
+       {u"", u"abc", u"1,5,5", u"1.5.5", u"1e", u"NAN", u"INF", u"1e999", u"1 5", u"--1"}) {
     EXPECT_FALSE(ParseConfigFloat(bad, u'.')) << Utf16ToUtf8(bad);
   }
 }

@@ -23,7 +23,8 @@ inline uint32_t Crc32(const uint8_t* data, size_t n, uint32_t crc = 0xFFFFFFFFu)
 }
 
 // rgb: width*height*3 bytes, top row first.
-inline bool WritePng(const std::wstring& path, int width, int height, const std::vector<uint8_t>& rgb) {
+inline bool WritePng(const std::wstring& path, int width, int height,
+                     const std::vector<uint8_t>& rgb) {
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
   for (int y = 0; y < height; ++y) {
