@@ -152,7 +152,7 @@ TEST_F(Tray, ClickOnAFailedWaitsBalloonLeadsToItsRow) {
       << "the balloon click did not open the main window";
   std::vector<HWND> balloons;
   ASSERT_TRUE(WaitUntil([&] {
-    balloons = VisibleWindowsOf(app.Pid(), TOOLTIPS_CLASSW);
+    balloons = VisibleWindowsOf(app.Pid(), L"TBubbleHelpDlg");
     for (HWND b : balloons)
       if (TextOf(b) == L"Playback stopped at this window action.") return true;
     return false;

@@ -13,6 +13,7 @@
 #include "win/dialogs/dialog_support.h"
 #include "win/hotkeys/hotkey_edit.h"
 #include "win/i18n/translate_window.h"
+#include "win/shell/bubble_help.h"
 #include "win/shell/help_button.h"
 #include "win/shell/spin_edit.h"
 
@@ -25,8 +26,8 @@ constexpr int kPageTags[kPageCount] = {895, 896, 897, 898};
 constexpr char16_t kHelpKeyword[] = u"settings";
 constexpr UINT_PTR kBubbleTimer = 1;
 constexpr UINT kBubbleDelayMs = 500;
-constexpr UINT_PTR kBubbleHideTimer = 2;
-constexpr UINT kBubbleShowMs = 10000;
+// A group box is marked on its top edge, this far right of its left edge (96 dpi).
+constexpr int kGroupBalloonIndent = 24;
 
 HWND g_dialog = nullptr;
 
@@ -38,8 +39,7 @@ struct PrefsState {
   UniqueGdiObject font;
   bool filling = false;
   int page = 0;
-  HWND balloonTip = nullptr;
-  std::wstring balloonText;
+  HWND balloon = nullptr;  // the balloon this dialog showed, while it may still be current
 
   HWND tree = nullptr, reset = nullptr, ok = nullptr, cancel = nullptr, help = nullptr;
   HTREEITEM nodes[kPageCount] = {};
@@ -461,10 +461,16 @@ HWND BalloonControl(PrefsState& st, int balloon) {
   }
 }
 
+bool IsGroupBox(HWND control) {
+  wchar_t cls[16] = {};
+  GetClassNameW(control, cls, 16);
+  return lstrcmpiW(cls, L"Button") == 0 &&
+         (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
 void HideBalloon(PrefsState& st) {
-  if (!st.balloonTip) return;
-  DestroyWindow(st.balloonTip);
-  st.balloonTip = nullptr;
+  if (st.balloon && CurrentBubbleHelp() == st.balloon) CloseBubbleHelp();
+  st.balloon = nullptr;
 }
 
 // Shows the prepared balloon at its control (when it and its page are visible); the request is
@@ -474,29 +480,17 @@ void ShowBalloon(PrefsState& st) {
   st.context->balloon = -1;
   HWND control = BalloonControl(st, balloon);
   HideBalloon(st);
-  if (!control || !IsWindowVisible(control)) return;
-  st.balloonText = W(st.context->texts.Text(balloon == 2 ? 66 : 65));
-  st.balloonTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                  WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
-                                  st.hwnd, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (!st.balloonTip) return;
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof(tool);
-  tool.uFlags = TTF_TRACK | TTF_ABSOLUTE | TTF_IDISHWND;
-  tool.hwnd = st.hwnd;
-  tool.uId = reinterpret_cast<UINT_PTR>(control);
-  tool.lpszText = st.balloonText.data();
-  SendMessageW(st.balloonTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageW(st.balloonTip, TTM_SETMAXTIPWIDTH, 0, ScaleForDpi(300, DpiForWindow(st.hwnd)));
-  RECT r{};
-  GetWindowRect(control, &r);
-  // A group box is pointed at on its top edge, other controls in their middle.
-  const int x =
-      r.left + std::min<int>(ScaleForDpi(24, DpiForWindow(st.hwnd)), (r.right - r.left) / 2);
-  const int y = (r.top + r.bottom) / 2;
-  SendMessageW(st.balloonTip, TTM_TRACKPOSITION, 0, MAKELPARAM(x, y));
-  SendMessageW(st.balloonTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
-  SetTimer(st.hwnd, kBubbleHideTimer, kBubbleShowMs, nullptr);
+  if (!control || !IsWindowVisible(control) || !IsWindowVisible(GetParent(control))) return;
+  const std::u16string text = st.context->texts.Text(balloon == 2 ? 66 : 65);
+  if (IsGroupBox(control)) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    const int x = r.left + Scale(control, kGroupBalloonIndent);
+    ShowBubbleHelpAt(RECT{x, r.top, x, r.top}, text);
+  } else {
+    ShowBubbleHelpAt(control, text, true);
+  }
+  st.balloon = CurrentBubbleHelp();
 }
 
 INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -526,10 +520,9 @@ INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       if (!st) break;
       KillTimer(hwnd, wParam);
       if (wParam == kBubbleTimer) ShowBalloon(*st);
-      if (wParam == kBubbleHideTimer) HideBalloon(*st);
       return TRUE;
-    case WM_LBUTTONDOWN:
     case WM_MOVE:
+      // The balloon would point at where the control was.
       if (st) HideBalloon(*st);
       break;
     case WM_DPICHANGED: {
@@ -633,7 +626,7 @@ void ShowPrefsBalloon(int balloon) {
 HWND PrefsBalloonWindow() {
   if (!g_dialog) return nullptr;
   auto* st = reinterpret_cast<PrefsState*>(GetWindowLongPtrW(g_dialog, DWLP_USER));
-  return st ? st->balloonTip : nullptr;
+  return st && st->balloon == CurrentBubbleHelp() ? st->balloon : nullptr;
 }
 
 }  // namespace tv

@@ -39,7 +39,7 @@ HWND PrefsDlgWindow();
 int PrefsPageFor(int balloon, int page);
 // While the dialog is shown: brings it to the front, shows that page and the balloon at once.
 void ShowPrefsBalloon(int balloon);
-// The balloon's tooltip window while one is shown (null otherwise).
+// The balloon the dialog showed, while it is the current one (null otherwise).
 HWND PrefsBalloonWindow();
 
 }  // namespace tv

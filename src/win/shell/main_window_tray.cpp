@@ -7,12 +7,14 @@
 
 #include <array>
 
+#include "editor/editing_commands.h"
 #include "editor/macro_tree_model.h"
 #include "playback/player.h"
 #include "shell/tray.h"
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
+#include "win/shell/bubble_help.h"
 #include "win/shell/main_window.h"
 #include "win/shell/tray_icon.h"
 
@@ -23,8 +25,8 @@ namespace {
 constexpr UINT_PTR kTrayTimerId = 0x5301;
 constexpr UINT_PTR kTrayDelayTimerId = 0x5302;
 constexpr UINT_PTR kAnimTimerId = 0x5303;
-constexpr UINT_PTR kRowBalloonTimerId = 0x5304;
-constexpr UINT kRowBalloonMs = 10000;
+// A row is marked this far right of its left edge (96 dpi), inside its icon.
+constexpr int kTreeIndent = 18;
 constexpr ULONG_PTR kNoImage = ~ULONG_PTR{0};
 // Posted to the tray window: open the settings with balloon wParam.
 constexpr UINT kOpenSettingsMessage = WM_APP + 0x21;
@@ -45,11 +47,12 @@ HICON LoadIconAt(const wchar_t* name, int size) {
 
 }  // namespace
 
-struct TtvMain::TrayParts final : TrayPort {
+struct TtvMain::TrayParts final : TrayPort, RowBalloonPort {
   explicit TrayParts(TtvMain& m)
       : main(m), controller(*this, m.Texts(), m.app().ApplicationTitle()) {}
   ~TrayParts() override {
-    if (rowBalloon) DestroyWindow(rowBalloon);
+    if (main.editor_) main.editor_->SetRowBalloon(nullptr);
+    CloseBubbleHelp();
     FreeImages();
   }
 
@@ -127,13 +130,7 @@ struct TtvMain::TrayParts final : TrayPort {
     main.TreeModel().SelectRow(*row);
     main.Tree().ScrollIntoView(*row, true);
     main.app().Refresh();
-    HWND list = main.Tree().List();
-    RECT r{};
-    r.left = LVIR_LABEL;
-    if (!list || !SendMessageW(list, LVM_GETITEMRECT, *row, reinterpret_cast<LPARAM>(&r))) return;
-    POINT at{r.left, r.top};
-    ClientToScreen(list, &at);
-    ShowRowBalloon(at, main.Texts().Text(textNumber));
+    ShowRowBalloon(main.Texts().Text(textNumber), *row);
   }
   void OpenSettingsAtBalloon(int balloon) override {
     if (main.openSettingsAtBalloon) {
@@ -144,31 +141,25 @@ struct TtvMain::TrayParts final : TrayPort {
     }
   }
 
-  // The balloon at a macro row: a balloon tooltip standing at the row's top-left corner.
-  void ShowRowBalloon(POINT at, const std::u16string& text) {
-    HideRowBalloon();
-    rowBalloon = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                 WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP | TTS_CLOSE,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 main.hwnd(), nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!rowBalloon) return;
-    rowBalloonText = W(text);
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
-    tool.hwnd = main.hwnd();
-    tool.uId = 1;
-    tool.lpszText = rowBalloonText.data();
-    SendMessageW(rowBalloon, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    SendMessageW(rowBalloon, TTM_SETMAXTIPWIDTH, 0, Scale(main.hwnd(), 300));
-    SendMessageW(rowBalloon, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
-    SendMessageW(rowBalloon, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
-    SetTimer(main.hwnd(), kRowBalloonTimerId, kRowBalloonMs, nullptr);
-  }
-  void HideRowBalloon() {
-    if (main.hwnd()) KillTimer(main.hwnd(), kRowBalloonTimerId);
-    if (rowBalloon) DestroyWindow(rowBalloon);
-    rowBalloon = nullptr;
+  // RowBalloonPort: the balloon at a macro row marks the spot the tree's indent right of the
+  // row's left edge on its top edge (the list's rows start below its header); without a row,
+  // the top of the rows.
+  void ShowRowBalloon(const std::u16string& text, std::optional<size_t> row) override {
+    HWND list = main.Tree().List();
+    if (!list) return;
+    RECT r{};
+    if (row) {
+      r.left = LVIR_BOUNDS;
+      if (!SendMessageW(list, LVM_GETITEMRECT, *row, reinterpret_cast<LPARAM>(&r))) return;
+    } else {
+      RECT header{};
+      HWND h = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+      if (h && IsWindowVisible(h)) GetWindowRect(h, &header);
+      r.top = header.bottom - header.top;
+    }
+    POINT at{r.left + Scale(list, kTreeIndent), r.top};
+    ClientToScreen(list, &at);
+    ShowBubbleHelpAt(RECT{at.x, at.y, at.x, at.y}, text);
   }
 
   // TrayPopup at a screen point; the chosen command runs on the main window.
@@ -246,8 +237,6 @@ struct TtvMain::TrayParts final : TrayPort {
   HICON shownIcon = nullptr;
   int iconSize = 16;
   bool menuOpen = false;
-  HWND rowBalloon = nullptr;
-  std::wstring rowBalloonText;
   UINT taskbarCreated = 0;
 };
 
@@ -260,6 +249,7 @@ void TtvMain::CreateTray() {
   // Explorer runs with more rights than a program that may run elevated: let its message in.
   ChangeWindowMessageFilterEx(hwnd(), t.taskbarCreated, MSGFLT_ALLOW, nullptr);
   t.LoadImages();
+  if (editor_) editor_->SetRowBalloon(&t);
   if (!t.icon.Create()) return;
   t.controller.bubbleHints = [this] { return fdoBubbleHints; };
   t.icon.OnMouseDown = [&t](TrayButton b, POINT) { t.controller.MouseDown(b); };
@@ -309,23 +299,19 @@ bool TtvMain::HandleTrayMessage(UINT msg, WPARAM wParam, LPARAM) {
         case kTrayTimerId: t.controller.TrayTimerTimer(); return true;
         case kTrayDelayTimerId: t.controller.DelayTimerTimer(); return true;
         case kAnimTimerId: t.controller.AnimTimerTick(); return true;
-        case kRowBalloonTimerId: t.HideRowBalloon(); return true;
         default: return false;
       }
     case WM_SIZE:
       // Minimized, the program lives in the tray: no taskbar button.
       if (wParam == SIZE_MINIMIZED && !minimizedToTray_) {
-        t.HideRowBalloon();
+        CloseBubbleHelp();
         ShowWindow(hwnd(), SW_HIDE);
         minimizedToTray_ = true;
         app_.Refresh();
       }
       return false;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) t.HideRowBalloon();
-      return false;
     case WM_DESTROY:
-      t.HideRowBalloon();
+      CloseBubbleHelp();
       t.icon.SetVisible(false);
       return false;
     default: return false;

@@ -267,7 +267,7 @@ TEST_F(MainWindowSettings, ALanguagePickedStaysAfterCancel) {
 TEST_F(MainWindowSettings, TheSettingsHintOpensTheHotkeyPageWithABalloon) {
   TtvMain window;
   Start(window);
-  bool hotkeyPage = false, balloonShown = false;
+  bool hotkeyPage = false, balloonShown = false, balloonAbove = false;
   std::wstring balloonText;
   {
     testing::DialogDriver driver([&](HWND dlg) {
@@ -278,12 +278,14 @@ TEST_F(MainWindowSettings, TheSettingsHintOpensTheHotkeyPageWithABalloon) {
         return tip && IsWindowVisible(tip);
       });
       if (HWND tip = PrefsBalloonWindow()) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
         wchar_t text[256] = {};
-        tool.lpszText = text;
-        if (SendMessageW(tip, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&tool)))
-          balloonText = text;
+        GetWindowTextW(FindWindowExW(tip, nullptr, L"STATIC", nullptr), text, 256);
+        balloonText = text;
+        // It points at the hotkey box: above it, the tail near the box's right end.
+        RECT box{}, at{};
+        GetWindowRect(GetDlgItem(dlg, kPrefsRecHotkey), &box);
+        GetWindowRect(tip, &at);
+        balloonAbove = at.bottom <= box.top && at.left < box.right && at.right > box.right;
       }
       Click(dlg, IDCANCEL);
     });
@@ -293,7 +295,9 @@ TEST_F(MainWindowSettings, TheSettingsHintOpensTheHotkeyPageWithABalloon) {
   EXPECT_TRUE(hotkeyPage);
   EXPECT_TRUE(balloonShown);
   EXPECT_EQ(balloonText, W(window.Texts().Text(66)));
+  EXPECT_TRUE(balloonAbove);
   EXPECT_EQ(PrefsDlgWindow(), nullptr);
+  EXPECT_EQ(PrefsBalloonWindow(), nullptr) << "the balloon goes with the dialog";
   Close(window);
 }
 
