@@ -9,9 +9,11 @@ source "$ROOT/scripts/wine-env.sh"
 wine_session_start || exit 1
 
 # [SHOT_LOCALE=ll_CC.UTF-8] [SHOT_MENU=KEY] [SHOT_CLASS=C [SHOT_TITLE=T]] [SHOT_STEPS="..."]
-#   shot NAME DPI [args...]
+#   [SHOT_HIDDEN=1] [SHOT_AROUND=PX] shot NAME DPI [args...]
 # SHOT_CLASS captures another window of the program (a message box: "#32770"); SHOT_STEPS are
-# tvcommand.exe steps run once the main window is up (keys in the tree, commands by name).
+# tvcommand.exe steps run once the main window is up (keys in the tree, commands by name), or
+# once it exists while it lives in the tray with SHOT_HIDDEN; SHOT_AROUND takes that much of the
+# screen around the window into the picture.
 shot() {
   local name=$1 dpi=$2
   shift 2
@@ -21,10 +23,11 @@ shot() {
   local app=$!
   if [ -n "${SHOT_STEPS:-}" ]; then
     # shellcheck disable=SC2086
-    env ${SHOT_LOCALE:+LC_ALL=$SHOT_LOCALE} wine "$BIN/tvcommand.exe" $SHOT_STEPS >/dev/null 2>&1 &
+    env ${SHOT_LOCALE:+LC_ALL=$SHOT_LOCALE} wine "$BIN/tvcommand.exe" ${SHOT_HIDDEN:+--hidden} \
+      $SHOT_STEPS >/dev/null 2>&1 &
   fi
   if wine "$BIN/tvshot.exe" "$(winepath -w "$OUT/$name.png")" "${SHOT_CLASS:-TtvMain}" ${SHOT_TITLE:+"$SHOT_TITLE"} --wait 30 \
-      ${SHOT_MENU:+--menu "$SHOT_MENU"} --close; then
+      ${SHOT_MENU:+--menu "$SHOT_MENU"} ${SHOT_AROUND:+--around "$SHOT_AROUND"} --close; then
     echo "saved build/screens/$name.png"
   else
     echo "screens: $name failed" >&2
@@ -134,4 +137,28 @@ done
 SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct dlgkey:0x23" shot settings-ui-96 96
 SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Einstellungen SHOT_STEPS="SettingsAct" \
   shot settings-de-96 96
+# Balloon help: at the start/stop recording hotkey box (the pixel dialog's settings link opens
+# the settings there), and at the row of a window action whose wait failed (the tray balloon
+# about it clicked), with the screen around each.
+cat >"$FIX/wait.json" <<JSON
+{"format": "tavolix-macro", "writerVersion": 1000055, "neededVersion": 1000031, "monitors": 1,
+ "desktop": {"left": 0, "top": 0, "right": 1600, "bottom": 1000},
+ "speed": 100, "showMouseMoves": true, "showMouseClicks": true, "showKeys": false,
+ "showSleeps": true, "showFocus": true, "saveMousePath": false, "pathMode": 0,
+ "repeatCount": 1, "relativeMouseMove": false,
+ "actions": [
+  {"kind": "sleep", "delay": 10, "param1": 10},
+  {"kind": "sleep", "delay": 10, "param1": 10},
+  {"kind": "focusWindow", "delay": 196609, "param3": 300, "param4": 200,
+   "text": "nowhere.exe|No such window|TvNoSuchClass"},
+  {"kind": "sleep", "delay": 10, "param1": 10}]}
+JSON
+wine "$BIN/tvx.exe" build "$(winepath -w "$FIX/wait.json")" "$(winepath -w "$FIX/wait.tvx")" \
+  >/dev/null 2>&1
+for dpi in 96 144; do
+  SHOT_CLASS=TBubbleHelpDlg SHOT_AROUND=$((dpi * 2)) SHOT_STEPS="msg:0x45A:2" \
+    shot "balloon-settings-$dpi" "$dpi"
+  SHOT_CLASS=TBubbleHelpDlg SHOT_AROUND=$((dpi * 2)) SHOT_HIDDEN=1 SHOT_STEPS="sleep:6000 tray:0x405" \
+    shot "balloon-row-$dpi" "$dpi" -minimized "-run=$(winepath -w "$FIX/wait.tvx")"
+done
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

@@ -117,6 +117,10 @@ class TBubbleHelpDlg final : public Window<TBubbleHelpDlg> {
       }
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN: Hide(); return 0;
+      case WM_CLOSE:
+        // Freed only when the next one is shown (or by CloseBubbleHelp).
+        Hide();
+        return 0;
       case WM_COMMAND:
         if (LOWORD(wParam) == kLabelId && HIWORD(wParam) == STN_CLICKED) Hide();
         return 0;

@@ -8,6 +8,7 @@
 //   key:VK      a key (hex or decimal virtual-key code) pressed in the macro tree's list
 //   dlgkey:VK   a key pressed in the focused control of the program's dialog (waits for one)
 //   sleep:MS    pause
+//   msg:M:W     window message M (hex or decimal) with wParam W posted to the main window
 //   tray:EVENT  a notification of the tray icon (0x205 right button up, 0x203 double click,
 //               0x405 balloon click), posted to its hidden window
 // Waits for the main window (class TtvMain) first; a hidden one (in the tray) counts with
@@ -116,6 +117,11 @@ int wmain(int argc, wchar_t** argv) {
       if (!tray) return 2;
       PostMessageW(tray, WM_USER + 1, 0,
                    static_cast<LPARAM>(wcstoul(step.c_str() + 5, nullptr, 0)));
+    } else if (step.rfind(L"msg:", 0) == 0) {
+      wchar_t* end = nullptr;
+      const UINT msg = static_cast<UINT>(wcstoul(step.c_str() + 4, &end, 0));
+      const WPARAM wParam = end && *end == L':' ? wcstoul(end + 1, nullptr, 0) : 0;
+      PostMessageW(main, msg, wParam, 0);
     } else if (step.rfind(L"sleep:", 0) == 0) {
       Sleep(static_cast<DWORD>(_wtoi(step.c_str() + 6)));
     } else {

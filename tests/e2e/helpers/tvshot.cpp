@@ -1,8 +1,9 @@
 // Test tool: saves a window (or the whole screen) as a PNG.
-//   tvshot.exe OUT.png [CLASS [TITLE_PART]] [--wait SECONDS] [--menu KEY] [--close]
+//   tvshot.exe OUT.png [CLASS [TITLE_PART]] [--wait SECONDS] [--menu KEY] [--around PX] [--close]
 // Waits for a visible top-level window of that class (and with that text in its title), brings
 // it to the front, with --menu opens the menu bar entry whose accelerator is KEY, captures it
-// from the screen, and with --close sends it WM_CLOSE afterwards.
+// from the screen (with --around, PX pixels of the screen around it too, to show what a small
+// window points at), and with --close sends it WM_CLOSE afterwards.
 #include <windows.h>
 
 #include <cwchar>
@@ -47,6 +48,7 @@ int wmain(int argc, wchar_t** argv) {
   int waitSeconds = 20;
   bool close = false;
   wchar_t menuKey = 0;
+  int around = 0;
   std::vector<std::wstring> positional;
   for (int i = 2; i < argc; ++i) {
     std::wstring a = argv[i];
@@ -54,6 +56,8 @@ int wmain(int argc, wchar_t** argv) {
       waitSeconds = _wtoi(argv[++i]);
     } else if (a == L"--menu" && i + 1 < argc) {
       menuKey = argv[++i][0];
+    } else if (a == L"--around" && i + 1 < argc) {
+      around = _wtoi(argv[++i]);
     } else if (a == L"--close") {
       close = true;
     } else {
@@ -83,6 +87,13 @@ int wmain(int argc, wchar_t** argv) {
       Sleep(700);  // the drop-down lies inside the window's rectangle
     }
     GetWindowRect(hwnd, &r);
+    if (around > 0) {
+      RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                  GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                  GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+      InflateRect(&r, around, around);
+      IntersectRect(&r, &r, &screen);
+    }
   }
   int w = r.right - r.left, h = r.bottom - r.top;
   HDC screen = GetDC(nullptr);
