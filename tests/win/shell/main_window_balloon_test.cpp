@@ -1,5 +1,7 @@
 // The main window's balloon at the macro tree: an action inserted that the tree does not show
-// is pointed out with the balloon at the top of the rows.
+// is pointed out with the balloon at the top of the rows. And how the main window tells the
+// user something: a message box while it can be seen, a tray balloon while it lives in the
+// tray, nothing with -silent.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -64,6 +66,55 @@ TEST(MainWindowBalloon, AHiddenActionInsertedIsPointedOutAtTheTree) {
   }
   MSG msg;
   while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+TEST(MainWindowBalloon, NotifyIsAMessageBoxInSightATrayBalloonInTheTrayNothingSilent) {
+  struct Case {
+    const char* what;
+    bool silent, shown, hints;
+    bool box, balloon;
+  } cases[] = {
+      {"in sight", false, true, true, true, false},
+      {"in the tray", false, false, true, false, true},
+      {"in the tray, balloon hints off", false, false, false, true, false},
+      {"-silent, in the tray", true, false, true, false, false},
+      {"-silent, in sight", true, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tve2e::TempFolder settings;
+    TtvMain window;
+    window.UseSettingsFile(U(settings.File(L"config.xml")));
+    CommandLine line;
+    if (c.silent) line.switches = kSwSilent;
+    ASSERT_TRUE(window.Create(line));
+    window.ShowAtStart();
+    if (!c.shown) window.MinimizeApplication();
+    ASSERT_EQ(IsWindowVisible(window.hwnd()) != FALSE, c.shown);
+    window.fdoBubbleHints = c.hints;
+    std::u16string balloon;
+    uint32_t timeout = 0;
+    window.onBalloon = [&](const std::u16string& text, TBubbleType, uint32_t ms) {
+      balloon = text;
+      timeout = ms;
+    };
+    std::wstring boxText;
+    testing::DialogDriver driver([&](HWND box) {
+      wchar_t text[256] = {};
+      GetDlgItemTextW(box, 0xFFFF, text, 256);
+      boxText = text;
+      testing::Click(box, IDOK);
+    });
+    window.Notify(u"Something to tell", u"Information", MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(driver.Ran(), c.box);
+    EXPECT_EQ(boxText, c.box ? L"Something to tell" : L"");
+    EXPECT_EQ(balloon, c.balloon ? u"Something to tell" : u"");
+    EXPECT_EQ(timeout, c.balloon ? 2000u : 0u);
+    DestroyWindow(window.hwnd());
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
   }
 }
 
