@@ -17,7 +17,9 @@
 #include "win/common/wstr.h"
 #include "win/dialogs/macro_dlg.h"
 #include "win/editor/macro_tree.h"
+#include "settings/prefs_dlg_ids.h"
 #include "win/hotkeys/hotkey_edit.h"
+#include "win/settings/prefs_dlg.h"
 #include "win/shell/bubble_help.h"
 #include "win/shell/main_window.h"
 
@@ -64,6 +66,52 @@ TEST(MainWindowBalloon, AHiddenActionInsertedIsPointedOutAtTheTree) {
     DestroyWindow(window.hwnd());
     EXPECT_EQ(CurrentBubbleHelp(), nullptr) << "the balloon goes with the main window";
   }
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
+// A click on the "paused by a key" tray balloon leads to the settings with the balloon at the
+// check box: above it, the tail at its box; Esc closes it and the user is back in the dialog.
+TEST(MainWindowBalloon, TheSettingsBalloonPointsAtItsCheckBoxAndEscReturnsToTheDialog) {
+  tve2e::TempFolder settings;
+  TtvMain window;
+  window.UseSettingsFile(U(settings.File(L"config.xml")));
+  ASSERT_TRUE(window.Create(CommandLine{}));
+  window.ShowAtStart();
+  bool shown = false, backInDialog = false;
+  RECT box{}, at{};
+  std::wstring text;
+  {
+    testing::DialogDriver driver([&](HWND dlg) {
+      shown = testing::PumpUntil([] {
+        HWND b = PrefsBalloonWindow();
+        return b && IsWindowVisible(b) && GetActiveWindow() == b;
+      });
+      HWND balloon = PrefsBalloonWindow();
+      if (balloon) {
+        text = TitleOf(balloon);
+        GetWindowRect(GetDlgItem(dlg, kPrefsPauseOnKeys), &box);
+        GetWindowRect(balloon, &at);
+        PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
+        backInDialog = testing::PumpUntil([&] {
+          return !IsWindowVisible(balloon) && GetActiveWindow() == dlg &&
+                 IsChild(dlg, GetFocus());
+        });
+      }
+      testing::Click(dlg, IDCANCEL);
+    });
+    window.OpenSettingsAt(0, -1);
+    EXPECT_TRUE(driver.Ran());
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(text, W(window.Texts().Text(65)));
+  const int dpi = static_cast<int>(DpiForWindow(window.hwnd()));
+  EXPECT_EQ(at.left, box.left + MulDiv(2, dpi, 96));
+  EXPECT_EQ(at.bottom, box.top - MulDiv(2, dpi, 96));
+  EXPECT_TRUE(backInDialog) << "Esc leaves the user in the dialog";
+  window.app().Document.SetModified(false);
+  DestroyWindow(window.hwnd());
   MSG msg;
   while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
