@@ -70,6 +70,26 @@ class TBubbleHelpDlg final : public Window<TBubbleHelpDlg> {
     return true;
   }
 
+  // Esc and other keys: the focus goes back where it was, which hides an auto-hide balloon.
+  // False when there is nowhere to go back to.
+  bool GiveFocusBack() {
+    if (fAutoHide) {
+      Hide();
+      return true;
+    }
+    if (!previous_ || !IsWindow(previous_)) return false;
+    SetForegroundWindow(previous_);
+    RestoreFocus();
+    return true;
+  }
+
+  void RestoreFocus() {
+    // Not every window puts the focus back into the control that had it.
+    if (previousFocus_ && IsWindow(previousFocus_) && IsChild(previous_, previousFocus_) &&
+        IsWindowVisible(previousFocus_) && IsWindowEnabled(previousFocus_))
+      SetFocus(previousFocus_);
+  }
+
   // Hides the balloon; when it has the focus, the window that had it before gets it back.
   void Hide() {
     HWND hwnd = this->hwnd();
@@ -79,10 +99,7 @@ class TBubbleHelpDlg final : public Window<TBubbleHelpDlg> {
       if (previous_ && IsWindow(previous_) && IsWindowVisible(previous_) &&
           IsWindowEnabled(previous_)) {
         SetForegroundWindow(previous_);
-        // Not every window puts the focus back into the control that had it.
-        if (previousFocus_ && IsWindow(previousFocus_) && IsChild(previous_, previousFocus_) &&
-            IsWindowVisible(previousFocus_) && IsWindowEnabled(previousFocus_))
-          SetFocus(previousFocus_);
+        RestoreFocus();
       }
     }
     ShowWindow(hwnd, SW_HIDE);
@@ -128,13 +145,17 @@ class TBubbleHelpDlg final : public Window<TBubbleHelpDlg> {
         if (LOWORD(wParam) == WA_INACTIVE && fAutoHide) Hide();
         break;
       case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
         if (wParam == VK_ESCAPE) {
           // Like losing the focus: back to the window before, which hides an auto-hide balloon.
-          if (fAutoHide) {
-            Hide();
-          } else if (previous_ && IsWindow(previous_)) {
-            SetForegroundWindow(previous_);
-          }
+          GiveFocusBack();
+          return 0;
+        }
+        // The balloon takes the focus only so that it can lose it: any other key goes on to
+        // where the user was typing.
+        if (GiveFocusBack()) {
+          if (HWND focus = GetFocus(); focus && focus != hwnd())
+            PostMessageW(focus, msg, wParam, lParam);
           return 0;
         }
         break;

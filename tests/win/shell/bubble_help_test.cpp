@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shell/bubble_placement.h"
@@ -86,6 +87,27 @@ TEST_F(BubbleHelp, ItTakesTheFocusAndEscGivesItBack) {
   PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
   EXPECT_TRUE(PumpUntil([&] { return !Shown(balloon); })) << "Esc closes the balloon";
   EXPECT_TRUE(FocusIsBack());
+}
+
+// The balloon holds the focus only to notice losing it: a key typed meanwhile reaches the box
+// the user was typing in.
+TEST_F(BubbleHelp, TypingGoesOnWhereTheUserWas) {
+  for (bool autoHide : {true, false}) {
+    SCOPED_TRACE(autoHide ? "auto-hide on" : "auto-hide off");
+    SetWindowTextW(edit_, L"");
+    ShowBubbleHelpAt(edit_, u"Keep typing", autoHide);
+    HWND balloon = CurrentBubbleHelp();
+    ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == balloon; }));
+    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW('7', MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(GetFocus(), WM_KEYDOWN, '7', scan | 1);
+    EXPECT_TRUE(PumpUntil([&] {
+      wchar_t text[16] = {};
+      GetWindowTextW(edit_, text, 16);
+      return std::wstring(text) == L"7";
+    })) << "the key was lost";
+    EXPECT_TRUE(FocusIsBack());
+    EXPECT_EQ(Shown(balloon), !autoHide);
+  }
 }
 
 TEST_F(BubbleHelp, AClickOnTheBalloonOrItsTextClosesIt) {
