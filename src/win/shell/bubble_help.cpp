@@ -90,12 +90,13 @@ class TBubbleHelpDlg final : public Window<TBubbleHelpDlg> {
       SetFocus(previousFocus_);
   }
 
-  // Hides the balloon; when it has the focus, the window that had it before gets it back.
-  void Hide() {
+  // Hides the balloon; when it has the focus, the window that had it before gets it back (not
+  // when the user has just gone elsewhere: `focusGone`).
+  void Hide(bool focusGone = false) {
     HWND hwnd = this->hwnd();
     if (hiding_ || !hwnd || !IsWindowVisible(hwnd)) return;
     hiding_ = true;
-    if (GetForegroundWindow() == hwnd || GetActiveWindow() == hwnd) {
+    if (!focusGone && (GetForegroundWindow() == hwnd || GetActiveWindow() == hwnd)) {
       if (previous_ && IsWindow(previous_) && IsWindowVisible(previous_) &&
           IsWindowEnabled(previous_)) {
         SetForegroundWindow(previous_);
@@ -142,7 +143,7 @@ class TBubbleHelpDlg final : public Window<TBubbleHelpDlg> {
         if (LOWORD(wParam) == kLabelId && HIWORD(wParam) == STN_CLICKED) Hide();
         return 0;
       case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE && fAutoHide) Hide();
+        if (LOWORD(wParam) == WA_INACTIVE && fAutoHide) Hide(true);
         break;
       case WM_KEYDOWN:
       case WM_SYSKEYDOWN:

@@ -138,15 +138,15 @@ TEST_F(BubbleHelp, AClickOnTheBalloonOrItsTextClosesIt) {
 }
 
 TEST_F(BubbleHelp, LosingTheFocusClosesItOnlyWithAutoHide) {
+  testing::TestWindow other(L"TvBubbleOther", L"Elsewhere", RECT{750, 200, 1000, 400},
+                            RGB(200, 220, 240));
   for (bool autoHide : {true, false}) {
     SCOPED_TRACE(autoHide ? "auto-hide on" : "auto-hide off");
     ShowBubbleHelpAt(edit_, u"Go elsewhere", autoHide);
     HWND balloon = CurrentBubbleHelp();
     ASSERT_TRUE(PumpUntil([&] { return GetActiveWindow() == balloon; }));
-    // The user clicks back into the window.
-    SetForegroundWindow(window_->hwnd());
-    SetFocus(edit_);
-    ASSERT_TRUE(FocusIsBack());
+    // The user goes on in another window, and stays there.
+    SetForegroundWindow(other.hwnd());
     if (autoHide) {
       EXPECT_TRUE(PumpUntil([&] { return !Shown(balloon); }));
     } else {
@@ -154,6 +154,10 @@ TEST_F(BubbleHelp, LosingTheFocusClosesItOnlyWithAutoHide) {
       PumpUntil([] { return false; }, 300);
       EXPECT_TRUE(Shown(balloon));
     }
+    EXPECT_EQ(GetActiveWindow(), other.hwnd()) << "the balloon took the focus back";
+    SetForegroundWindow(window_->hwnd());
+    SetFocus(edit_);
+    ASSERT_TRUE(FocusIsBack());
   }
 }
 
