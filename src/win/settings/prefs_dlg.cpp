@@ -26,8 +26,6 @@ constexpr int kPageTags[kPageCount] = {895, 896, 897, 898};
 constexpr char16_t kHelpKeyword[] = u"settings";
 constexpr UINT_PTR kBubbleTimer = 1;
 constexpr UINT kBubbleDelayMs = 500;
-// A group box is marked on its top edge, this far right of its left edge (96 dpi).
-constexpr int kGroupBalloonIndent = 24;
 
 HWND g_dialog = nullptr;
 
@@ -461,13 +459,6 @@ HWND BalloonControl(PrefsState& st, int balloon) {
   }
 }
 
-bool IsGroupBox(HWND control) {
-  wchar_t cls[16] = {};
-  GetClassNameW(control, cls, 16);
-  return lstrcmpiW(cls, L"Button") == 0 &&
-         (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
-}
-
 void HideBalloon(PrefsState& st) {
   if (st.balloon && CurrentBubbleHelp() == st.balloon) CloseBubbleHelp();
   st.balloon = nullptr;
@@ -481,15 +472,7 @@ void ShowBalloon(PrefsState& st) {
   HWND control = BalloonControl(st, balloon);
   HideBalloon(st);
   if (!control || !IsWindowVisible(control) || !IsWindowVisible(GetParent(control))) return;
-  const std::u16string text = st.context->texts.Text(balloon == 2 ? 66 : 65);
-  if (IsGroupBox(control)) {
-    RECT r{};
-    GetWindowRect(control, &r);
-    const int x = r.left + Scale(control, kGroupBalloonIndent);
-    ShowBubbleHelpAt(RECT{x, r.top, x, r.top}, text);
-  } else {
-    ShowBubbleHelpAt(control, text, true);
-  }
+  ShowBubbleHelpFor(control, st.context->texts.Text(balloon == 2 ? 66 : 65));
   st.balloon = CurrentBubbleHelp();
 }
 

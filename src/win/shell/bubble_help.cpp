@@ -209,11 +209,19 @@ std::unique_ptr<TBubbleHelpDlg> g_current;
 // Set while a balloon is being opened or closed: no second one starts meanwhile.
 bool g_busy = false;
 
-bool IsCheckBox(HWND control) {
+// A group box is marked this far right of its left edge (96 dpi).
+constexpr int kGroupBoxIndent = 24;
+
+// The button style of a "Button" control, -1 for other controls.
+LONG ButtonType(HWND control) {
   wchar_t cls[16] = {};
   GetClassNameW(control, cls, 16);
-  if (lstrcmpiW(cls, L"Button") != 0) return false;
-  switch (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) {
+  if (lstrcmpiW(cls, L"Button") != 0) return -1;
+  return GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+}
+
+bool IsCheckBox(HWND control) {
+  switch (ButtonType(control)) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
@@ -239,6 +247,17 @@ void ShowBubbleHelpAt(HWND control, const std::u16string& text, bool autoHide) {
   Show({IsCheckBox(control) ? BubbleTarget::CheckBox : BubbleTarget::Control,
         Rect{r.left, r.top, r.right, r.bottom}},
        text, autoHide);
+}
+
+void ShowBubbleHelpFor(HWND control, const std::u16string& text) {
+  RECT r{};
+  if (!control || !GetWindowRect(control, &r)) return;
+  if (ButtonType(control) == BS_GROUPBOX) {
+    const int x = r.left + Scale(control, kGroupBoxIndent);
+    ShowBubbleHelpAt(RECT{x, r.top, x, r.top}, text);
+  } else {
+    ShowBubbleHelpAt(control, text, true);
+  }
 }
 
 void ShowBubbleHelpAt(const RECT& screenRect, const std::u16string& text) {

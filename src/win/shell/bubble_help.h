@@ -15,6 +15,9 @@ inline constexpr wchar_t kBubbleHelpClass[] = L"TBubbleHelpDlg";
 // Points at a control: above it with the tail at its right end (at the box for a check box),
 // or below it / left of it where the screen ends.
 void ShowBubbleHelpAt(HWND control, const std::u16string& text, bool autoHide);
+// Points at a control of a dialog: a group box at its top edge 24 px (scaled) right of its
+// left edge, other controls as above; auto-hide on.
+void ShowBubbleHelpFor(HWND control, const std::u16string& text);
 // Points at a spot of the screen (a rectangle in screen coordinates, often of zero size);
 // auto-hide on.
 void ShowBubbleHelpAt(const RECT& screenRect, const std::u16string& text);

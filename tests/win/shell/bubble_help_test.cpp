@@ -78,6 +78,40 @@ TEST_F(BubbleHelp, ShowingASecondBalloonClosesTheFirst) {
   EXPECT_TRUE(BalloonsOfThisThread().empty());
 }
 
+// Above each kind of control, the tail where it marks it: a group box 24 px into its top edge,
+// a check box at its box, other controls just short of their right end.
+TEST_F(BubbleHelp, EachKindOfControlIsMarkedAtItsOwnSpot) {
+  auto child = [&](const wchar_t* cls, DWORD style, RECT r) {
+    return CreateWindowExW(0, cls, L"Option", WS_CHILD | WS_VISIBLE | style, r.left, r.top,
+                           r.right - r.left, r.bottom - r.top, window_->hwnd(), nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  };
+  HWND group = child(L"BUTTON", BS_GROUPBOX, {20, 120, 300, 260});
+  HWND check = child(L"BUTTON", BS_AUTOCHECKBOX, {40, 200, 200, 220});
+  struct Case {
+    const char* what;
+    HWND control;
+    int tipX;  // from the control's left edge, at 96 dpi
+  } cases[] = {
+      {"group box", group, 24 + 2},
+      {"check box", check, 17},
+      {"edit box", edit_, 200 - 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowBubbleHelpFor(c.control, u"Here");
+    HWND balloon = CurrentBubbleHelp();
+    ASSERT_TRUE(Shown(balloon));
+    RECT r{}, at{};
+    GetWindowRect(c.control, &r);
+    GetWindowRect(balloon, &at);
+    const int dpi = static_cast<int>(DpiForWindow(balloon));
+    const int tail = ScaleBubble(BubbleMetrics::kTail, dpi);
+    EXPECT_EQ(at.bottom, r.top - ScaleBubble(2, dpi)) << "not above the control";
+    EXPECT_EQ(at.left + tail, r.left + ScaleBubble(c.tipX, dpi)) << "the tail marks another spot";
+  }
+}
+
 TEST_F(BubbleHelp, ItTakesTheFocusAndEscGivesItBack) {
   ShowBubbleHelpAt(edit_, u"Press Esc", true);
   HWND balloon = CurrentBubbleHelp();
