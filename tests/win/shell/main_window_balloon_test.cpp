@@ -95,8 +95,7 @@ TEST(MainWindowBalloon, TheSettingsBalloonPointsAtItsCheckBoxAndEscReturnsToTheD
         GetWindowRect(balloon, &at);
         PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
         backInDialog = testing::PumpUntil([&] {
-          return !IsWindowVisible(balloon) && GetActiveWindow() == dlg &&
-                 IsChild(dlg, GetFocus());
+          return !IsWindowVisible(balloon) && GetActiveWindow() == dlg && IsChild(dlg, GetFocus());
         });
       }
       testing::Click(dlg, IDCANCEL);
