@@ -1,5 +1,6 @@
 #include "win/shell/bubble_help.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -29,45 +30,56 @@ class TBubbleHelpDlg final : public Window<TBubbleHelpDlg> {
   bool Show(const Target& target) {
     if (!RegisterClass(kBubbleHelpClass, CS_DROPSHADOW)) return false;
     const Point p = target.rect.Origin();
-    const int dpi = static_cast<int>(DpiAtPoint(p));
-    font_.reset(CreateMessageFont(static_cast<UINT>(dpi)));
+    dpi_ = static_cast<int>(DpiAtPoint(p));
+    font_.reset(CreateMessageFont(static_cast<UINT>(dpi_)));
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
     GetMonitorInfoW(MonitorFromPoint(POINT{p.x, p.y}, MONITOR_DEFAULTTONEAREST), &mi);
     const Rect work{mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom};
     const BubblePlacement placed =
-        PlaceBubble(target.kind, target.rect, work, dpi,
-                    [this](int32_t maxWidth) { return MeasureText(maxWidth); });
+        PlaceBubble(target.kind, target.rect, work, dpi_, Measure(), CheckBoxSize());
     tail_ = placed.tail;
     previous_ = GetActiveWindow();
     if (!previous_) previous_ = GetForegroundWindow();
     previousFocus_ = GetFocus();
 
-    // No owner: the balloon stands on its own above everything, out of the taskbar.
+    // No owner: the balloon stands on its own above everything, out of the taskbar. It is
+    // created where it will stand, so that it takes that monitor's resolution. The text is the
+    // window's title too, for screen readers.
     const Rect& w = placed.window;
-    // The text is the window's title too, for screen readers.
     HWND hwnd = CreateWindowFor(kBubbleHelpClass, text_.c_str(), WS_POPUP | WS_CLIPCHILDREN,
                                 WS_EX_TOPMOST | WS_EX_TOOLWINDOW, w.left, w.top, w.Width(),
                                 w.Height(), nullptr, nullptr);
     if (!hwnd) return false;
-    const Rect& l = placed.layout.label;
-    label_ = CreateWindowExW(0, L"STATIC", text_.c_str(),
-                             WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, l.left,
-                             l.top, l.Width(), l.Height(), hwnd,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabelId)),
+    MsgLbl = CreateWindowExW(0, L"STATIC", text_.c_str(),
+                             WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 0, 0, 0, 0,
+                             hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabelId)),
                              GetModuleHandleW(nullptr), nullptr);
     // The balloon can carry a check box ("do not show again"); the program shows none.
-    checkBox_ = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 0, 0, hwnd,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCheckBoxId)),
-                                GetModuleHandleW(nullptr), nullptr);
-    for (HWND child : {label_, checkBox_})
+    CheckBox = CreateWindowExW(
+        0, L"BUTTON", L"", WS_CHILD | BS_AUTOCHECKBOX | (fShowCheckBox ? WS_VISIBLE : 0), 0, 0, 0,
+        0, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCheckBoxId)),
+        GetModuleHandleW(nullptr), nullptr);
+    for (HWND child : {MsgLbl, CheckBox})
       if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    ApplyShape(placed.layout.client, dpi);
-    SetWindowPos(hwnd, HWND_TOPMOST, w.left, w.top, w.Width(), w.Height(),
-                 SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
+    UpdateUI();
+    SetWindowPos(hwnd, HWND_TOPMOST, w.left, w.top, 0, 0,
+                 SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOOWNERZORDER);
     SetForegroundWindow(hwnd);
     SetFocus(hwnd);
     return true;
+  }
+
+  // Lays the balloon out for its tail: the label, the check box, the size and the shape.
+  void UpdateUI() {
+    const BubbleLayout layout = LayoutBubble(tail_, dpi_, Measure(), CheckBoxSize());
+    const Rect& l = layout.label;
+    MoveWindow(MsgLbl, l.left, l.top, l.Width(), l.Height(), FALSE);
+    const Rect& c = layout.checkBox;
+    MoveWindow(CheckBox, c.left, c.top, c.Width(), c.Height(), FALSE);
+    SetWindowPos(hwnd(), nullptr, 0, 0, layout.client.width, layout.client.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyShape(layout.client);
   }
 
   // Esc and other keys: the focus goes back where it was, which hides an auto-hide balloon.
@@ -169,20 +181,33 @@ class TBubbleHelpDlg final : public Window<TBubbleHelpDlg> {
   }
 
  private:
-  Size MeasureText(int32_t maxWidth) {
+  MeasureText Measure() {
+    return [this](int32_t maxWidth) { return Extent(text_, maxWidth, DT_WORDBREAK); };
+  }
+
+  std::optional<Size> CheckBoxSize() {
+    if (!fShowCheckBox) return std::nullopt;
+    wchar_t caption[256] = {};
+    if (CheckBox) GetWindowTextW(CheckBox, caption, 256);
+    const Size text = Extent(caption, 10000, DT_SINGLELINE);
+    const int box = SystemMetricForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi_));
+    return Size{box + ScaleBubble(6, dpi_) + text.width, std::max(box, text.height)};
+  }
+
+  Size Extent(const std::wstring& text, int32_t maxWidth, UINT flags) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font_.get());
     RECT r{0, 0, maxWidth, 0};
-    DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &r,
-              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_LEFT);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_NOPREFIX | DT_LEFT | flags);
     SelectObject(dc, old);
     DeleteDC(dc);
     return {r.right - r.left, r.bottom - r.top};
   }
 
   // The window's region: the rounded body joined with the tail's triangle.
-  void ApplyShape(Size client, int dpi) {
-    const BubbleShape s = ShapeOfBubble(tail_, client, dpi);
+  void ApplyShape(Size client) {
+    const BubbleShape s = ShapeOfBubble(tail_, client, dpi_);
     HRGN body = CreateRoundRectRgn(s.body.left, s.body.top, s.body.right + 1, s.body.bottom + 1,
                                    2 * s.radius, 2 * s.radius);
     POINT tail[3];
@@ -197,8 +222,10 @@ class TBubbleHelpDlg final : public Window<TBubbleHelpDlg> {
   std::wstring text_;
   bool fAutoHide = true;
   BalloonTail tail_ = BalloonTail::BottomLeft;
-  HWND label_ = nullptr;
-  HWND checkBox_ = nullptr;
+  int dpi_ = 96;
+  HWND MsgLbl = nullptr;
+  HWND CheckBox = nullptr;
+  bool fShowCheckBox = false;  // no balloon of the program asks for it
   HWND previous_ = nullptr;
   HWND previousFocus_ = nullptr;
   UniqueGdiObject font_;
