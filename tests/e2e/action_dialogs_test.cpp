@@ -13,6 +13,7 @@
 #include "app/commands.h"
 #include "app/messages.h"
 #include "app/version.h"
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "macro/byte_stream.h"
 #include "macro/macro_file.h"
@@ -20,7 +21,6 @@
 namespace tve2e {
 namespace {
 
-constexpr UINT kCommandIdBase = 1000;  // TtvMain's first command id
 // The dialogs' control ids (win/dialogs/macro_dlg.h).
 constexpr int kIdBtnCombo = 110, kIdActCombo = 111, kIdWheelCombo = 112, kIdX = 120, kIdY = 121,
               kIdValue = 129, kIdTimeout = 130, kIdTitle = 140, kIdClass = 141, kIdColorEdit = 143,
@@ -29,58 +29,7 @@ constexpr int kIdBtnCombo = 110, kIdActCombo = 111, kIdWheelCombo = 112, kIdX = 
 constexpr RECT kMainRect{0, 0, 560, 420};
 constexpr POINT kAway{1000, 600};
 
-using Actions = std::vector<std::unique_ptr<tv::TMacroAction>>;
-
-std::string MacroBytes(const Actions& list) {
-  tv::MacroFileHeader h;
-  h.writerVersion = tv::ProgramVersionNumber();
-  h.desktop.monitorCount = GetSystemMetrics(SM_CMONITORS);
-  h.desktop.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  h.desktop.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  h.desktop.right = h.desktop.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  h.desktop.bottom = h.desktop.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  h.speed = 100;
-  h.showMouseMoves = h.showMouseClicks = h.showSleeps = h.showFocus = 1;
-  tv::BufferOutputFile out;
-  tv::WriteMacroFile(out, h, list);
-  return std::string(out.bytes.begin(), out.bytes.end());
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// `tvx dump FILE`: its action lines without the leading "#n ", or nothing when it failed.
-std::vector<std::string> TvxDump(const TempFolder& folder, const std::wstring& file) {
-  const std::wstring outPath = folder.File(L"dump.txt");
-  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-  HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return {};
-  STARTUPINFOW si{};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = out;
-  si.hStdError = out;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION pi{};
-  std::wstring cmd = QuoteArgument(BinPath(L"tvx.exe")) + L" dump " + QuoteArgument(file);
-  BOOL started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                nullptr, nullptr, &si, &pi);
-  CloseHandle(out);
-  if (!started) return {};
-  WaitForSingleObject(pi.hProcess, kDeadlineMs);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  std::vector<std::string> lines;
-  std::istringstream text(ReadFile(outPath));
-  for (std::string line; std::getline(text, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("#", 0) == 0) lines.push_back(line.substr(line.find(' ') + 1));
-  }
-  return lines;
-}
+std::string MacroBytes(const Actions& list) { return MacroFileBytes(DesktopHeader(), list); }
 
 std::wstring ChildText(HWND dialog, int id) {
   wchar_t buf[512] = {};
@@ -129,9 +78,7 @@ class ActionDialogScenario : public ::testing::Test {
     app.Close();
     app.WaitExit();
   }
-  void Command(tv::CmdId id) {
-    PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(id), 0);
-  }
+  void Command(tv::CmdId id) { PostCommand(main, id); }
   void Key(UINT vk) {
     HWND list = FindWindowExW(host, nullptr, L"SysListView32", nullptr);
     PostMessageW(list, WM_KEYDOWN, vk, 1);
@@ -155,11 +102,14 @@ class ActionDialogScenario : public ::testing::Test {
   }
   std::vector<std::string> SaveAndDump() {
     const std::wstring path = folder.File(L"macro.tvx");
-    const std::string before = ReadFile(path);
+    const std::string before = ReadFileBytes(path);
     Command(tv::CmdId::SaveAct);
-    EXPECT_TRUE(WaitUntil([&] { return ReadFile(path) != before && app.Caption().back() != L'*'; }))
-        << "not saved";
-    return TvxDump(folder, path);
+    EXPECT_TRUE(WaitUntil([&] {
+      return ReadFileBytes(path) != before && app.Caption().back() != L'*';
+    })) << "not saved";
+    std::vector<std::string> lines;
+    for (const auto& line : TvxDump(folder, path)) lines.push_back(WithoutIndex(line));
+    return lines;
   }
   // Clicks at the spot until the capturing dialog shows that it took the click (capture starts
   // once the dialog saw the pointer leave it).

@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/version.h"
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "i18n/default_texts.h"
 #include "macro/byte_stream.h"
@@ -24,21 +25,11 @@ std::wstring Text(int n) {
 }
 
 // TtvMain's menu items carry these ids.
-constexpr UINT kCommandIdBase = 1000;
-
-void Command(HWND main, tv::CmdId id) {
-  PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(id), 0);
-}
+void Command(HWND main, tv::CmdId id) { PostCommand(main, id); }
 
 // A macro file as this program writes it on this desktop.
 std::string MacroBytes(int extraClicks = 0) {
-  tv::MacroFileHeader h;
-  h.writerVersion = tv::ProgramVersionNumber();
-  h.desktop.monitorCount = GetSystemMetrics(SM_CMONITORS);
-  h.desktop.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  h.desktop.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  h.desktop.right = h.desktop.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  h.desktop.bottom = h.desktop.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  tv::MacroFileHeader h = DesktopHeader();
   h.speed = 150;
   h.docRepeatCount = 2;
   h.saveMousePath = 0;
@@ -55,14 +46,7 @@ std::string MacroBytes(int extraClicks = 0) {
   click.fParam1 = 1, click.fParam3 = 300, click.fParam4 = 200;
   click.fComment = u"Grüße";
   for (int i = 0; i < extraClicks; ++i) add(tv::atSleep).fParam1 = i;
-  tv::BufferOutputFile out;
-  tv::WriteMacroFile(out, h, actions);
-  return std::string(out.bytes.begin(), out.bytes.end());
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return MacroFileBytes(h, actions);
 }
 
 bool EndsWith(const std::wstring& s, const std::wstring& tail) {
@@ -141,7 +125,7 @@ TEST_F(Document, LoadShowsTheNameAndCtrlSWritesItBackByteForByte) {
                       {L"front", L"TtvMain", L"keydown", L"17", L"key", L"83", L"keyup", L"17"}),
             0u);
   ASSERT_TRUE(WaitUntil([&] { return !EndsWith(app.Caption(), L"*"); })) << Utf8(app.Caption());
-  EXPECT_EQ(ReadFile(file), bytes);
+  EXPECT_EQ(ReadFileBytes(file), bytes);
   ASSERT_TRUE(app.Close());
   EXPECT_EQ(app.WaitExit(), 0u);  // saved: no question on closing
 }
@@ -178,8 +162,8 @@ TEST_F(Document, SaveAsWritesWhereTheStandardDialogSays) {
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   // The default extension is added.
   ASSERT_TRUE(CaptionEndsWith(L" - copy")) << Utf8(app.Caption());
-  EXPECT_EQ(ReadFile(folder.File(L"copy.tvx")), bytes);
-  EXPECT_EQ(ReadFile(folder.File(L"orig.tvx")), bytes);
+  EXPECT_EQ(ReadFileBytes(folder.File(L"copy.tvx")), bytes);
+  EXPECT_EQ(ReadFileBytes(folder.File(L"orig.tvx")), bytes);
   ASSERT_TRUE(app.Close());
   EXPECT_EQ(app.WaitExit(), 0u);
 }
@@ -222,7 +206,7 @@ TEST_F(Document, ASaveThatCannotHappenSaysWhyAndKeepsTheFile) {
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
   EXPECT_TRUE(EndsWith(app.Caption(), L"*"));
-  EXPECT_EQ(ReadFile(file), bytes);
+  EXPECT_EQ(ReadFileBytes(file), bytes);
 
   // Closing asks about the unsaved changes; "No" lets the program end.
   ASSERT_TRUE(app.Close());
@@ -231,7 +215,7 @@ TEST_F(Document, ASaveThatCannotHappenSaysWhyAndKeepsTheFile) {
   PostMessageW(question, WM_COMMAND, IDNO, 0);
   EXPECT_EQ(app.WaitExit(), 0u);
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_EQ(ReadFile(file), bytes);
+  EXPECT_EQ(ReadFileBytes(file), bytes);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "app/commands.h"
 #include "app/version.h"
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "macro/byte_stream.h"
 #include "macro/macro_file.h"
@@ -23,85 +24,10 @@
 namespace tve2e {
 namespace {
 
-constexpr UINT kCommandIdBase = 1000;  // TtvMain's first command id
-
-class RemoteList {
- public:
-  explicit RemoteList(HWND list) : list_(list) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(list, &pid);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process_)
-      memory_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  }
-  ~RemoteList() {
-    if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  RemoteList(const RemoteList&) = delete;
-  RemoteList& operator=(const RemoteList&) = delete;
-  bool Ok() const { return memory_ != nullptr; }
-  int Count() const { return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
-  std::wstring Text(int row, int subItem) const {
-    constexpr size_t kChars = 512;
-    auto* base = static_cast<char*>(memory_);
-    LVITEMW item{};
-    item.iSubItem = subItem;
-    item.cchTextMax = kChars;
-    item.pszText = reinterpret_cast<wchar_t*>(base + 256);
-    std::vector<wchar_t> zeros(kChars, L'\0');
-    WriteProcessMemory(process_, base + 256, zeros.data(), kChars * sizeof(wchar_t), nullptr);
-    WriteProcessMemory(process_, base, &item, sizeof(item), nullptr);
-    SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(base));
-    std::vector<wchar_t> text(kChars, L'\0');
-    ReadProcessMemory(process_, base + 256, text.data(), kChars * sizeof(wchar_t), nullptr);
-    text.back() = L'\0';
-    return text.data();
-  }
-  std::vector<std::wstring> Values() const {
-    std::vector<std::wstring> out;
-    for (int r = 0; r < Count(); ++r) out.push_back(Text(r, 1));
-    return out;
-  }
-  // The row's rectangle in screen pixels.
-  RECT ScreenRect(int row) const {
-    RECT r{};
-    r.left = LVIR_BOUNDS;
-    WriteProcessMemory(process_, memory_, &r, sizeof(r), nullptr);
-    SendMessageW(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(memory_));
-    ReadProcessMemory(process_, memory_, &r, sizeof(r), nullptr);
-    MapWindowPoints(list_, nullptr, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-  }
-
- private:
-  HWND list_;
-  HANDLE process_ = nullptr;
-  void* memory_ = nullptr;
-};
-
-HWND TreeList(HWND main) {
-  HWND host = FindWindowExW(main, nullptr, L"TvMacroTree", nullptr);
-  return host ? FindWindowExW(host, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
-}
-
-using Actions = std::vector<std::unique_ptr<tv::TMacroAction>>;
-
 std::string MacroBytes(const Actions& list, bool saveMousePath = true) {
-  tv::MacroFileHeader h;
-  h.writerVersion = tv::ProgramVersionNumber();
-  h.desktop.monitorCount = GetSystemMetrics(SM_CMONITORS);
-  h.desktop.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  h.desktop.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  h.desktop.right = h.desktop.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  h.desktop.bottom = h.desktop.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  h.speed = 100;
-  h.showMouseMoves = h.showMouseClicks = h.showSleeps = h.showFocus = 1;
+  tv::MacroFileHeader h = DesktopHeader();
   h.saveMousePath = saveMousePath ? 1 : 0;
-  tv::BufferOutputFile out;
-  tv::WriteMacroFile(out, h, list);
-  return std::string(out.bytes.begin(), out.bytes.end());
+  return MacroFileBytes(h, list);
 }
 
 tv::TMacroAction& Add(Actions& list, tv::TActionType kind, int p1 = 0, int p2 = 0, int p3 = 0,
@@ -116,47 +42,6 @@ tv::TMacroAction& AddSleep(Actions& list, int ms) {
   auto& a = Add(list, tv::atSleep, ms);
   a.fDelay = ms;
   return a;
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// `tvx dump FILE`: its action lines ("#0 sleep delay=..."), or nothing when it failed.
-std::vector<std::string> TvxDump(const TempFolder& folder, const std::wstring& file) {
-  const std::wstring outPath = folder.File(L"dump.txt");
-  SECURITY_ATTRIBUTES sa{sizeof(sa), nullptr, TRUE};
-  HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return {};
-  STARTUPINFOW si{};
-  si.cb = sizeof(si);
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = out;
-  si.hStdError = out;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION pi{};
-  std::wstring cmd = QuoteArgument(BinPath(L"tvx.exe")) + L" dump " + QuoteArgument(file);
-  BOOL started = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                                nullptr, nullptr, &si, &pi);
-  CloseHandle(out);
-  if (!started) return {};
-  WaitForSingleObject(pi.hProcess, kDeadlineMs);
-  DWORD code = 1;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hProcess);
-  CloseHandle(pi.hThread);
-  std::vector<std::string> lines;
-  std::istringstream text(ReadFile(outPath));
-  bool wellFormed = false;
-  for (std::string line; std::getline(text, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("#", 0) == 0) lines.push_back(line);
-    if (line == "well-formed") wellFormed = true;
-  }
-  if (code != 0 || !wellFormed) return {};
-  return lines;
 }
 
 // The dump line of an action without its texts, e.g. "sleep delay=300 p1=300".
@@ -210,16 +95,15 @@ class EditingScenario : public ::testing::Test {
     PostMessageW(list_, WM_KEYDOWN, vk, 1);
     PostMessageW(list_, WM_KEYUP, vk, 0xC0000001);
   }
-  void Command(tv::CmdId id) {
-    PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(id), 0);
-  }
+  void Command(tv::CmdId id) { PostCommand(main, id); }
   // Saves with Ctrl+S's command and reads the file back with tvx.
   std::vector<std::string> SaveAndDump() {
     const std::wstring path = folder.File(L"macro.tvx");
-    const std::string before = ReadFile(path);
+    const std::string before = ReadFileBytes(path);
     Command(tv::CmdId::SaveAct);
-    EXPECT_TRUE(WaitUntil([&] { return ReadFile(path) != before && app.Caption().back() != L'*'; }))
-        << "not saved";
+    EXPECT_TRUE(WaitUntil([&] {
+      return ReadFileBytes(path) != before && app.Caption().back() != L'*';
+    })) << "not saved";
     std::vector<std::string> brief;
     for (const auto& line : TvxDump(folder, path)) brief.push_back(Brief(line));
     return brief;

@@ -15,6 +15,7 @@
 
 #include "app/commands.h"
 #include "app/version.h"
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "macro/byte_stream.h"
 #include "macro/macro_file.h"
@@ -22,8 +23,6 @@
 
 namespace tve2e {
 namespace {
-
-constexpr UINT kCommandIdBase = 1000;
 
 // The rows the file below gives with the default view filter and the mouse-path option on.
 const wchar_t* const kExpectedValues[] = {
@@ -42,17 +41,7 @@ const wchar_t* const kExpectedValues[] = {
 };
 
 std::string MixedMacro() {
-  tv::MacroFileHeader h;
-  h.writerVersion = tv::ProgramVersionNumber();
-  h.desktop.monitorCount = GetSystemMetrics(SM_CMONITORS);
-  h.desktop.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  h.desktop.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  h.desktop.right = h.desktop.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  h.desktop.bottom = h.desktop.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  h.speed = 100;
-  h.showMouseMoves = h.showMouseClicks = h.showSleeps = h.showFocus = 1;
-  h.saveMousePath = 1;
-  std::vector<std::unique_ptr<tv::TMacroAction>> list;
+  Actions list;
   auto add = [&](tv::TActionType kind, int p1 = 0, int p2 = 0, int p3 = 0,
                  int p4 = 0) -> tv::TMacroAction& {
     list.push_back(std::make_unique<tv::TMacroAction>(kind));
@@ -79,69 +68,7 @@ std::string MixedMacro() {
   add(tv::atNone);
   add(tv::atWaitPixel, 1, 2, 0xFF);
   add(tv::atText).fText = u"typed";
-  tv::BufferOutputFile out;
-  tv::WriteMacroFile(out, h, list);
-  return std::string(out.bytes.begin(), out.bytes.end());
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// A list view of another process.
-class RemoteList {
- public:
-  explicit RemoteList(HWND list) : list_(list) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(list, &pid);
-    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
-    if (process_)
-      memory_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-  }
-  ~RemoteList() {
-    if (memory_) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-    if (process_) CloseHandle(process_);
-  }
-  bool Ok() const { return memory_ != nullptr; }
-  int Count() const { return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
-
-  std::wstring Text(int row, int subItem) const {
-    constexpr size_t kChars = 512;
-    auto* base = static_cast<char*>(memory_);
-    LVITEMW item{};
-    item.iSubItem = subItem;
-    item.cchTextMax = kChars;
-    item.pszText = reinterpret_cast<wchar_t*>(base + 256);
-    std::vector<wchar_t> zeros(kChars, L'\0');
-    WriteProcessMemory(process_, base + 256, zeros.data(), kChars * sizeof(wchar_t), nullptr);
-    WriteProcessMemory(process_, base, &item, sizeof(item), nullptr);
-    SendMessageW(list_, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(base));
-    std::vector<wchar_t> text(kChars, L'\0');
-    ReadProcessMemory(process_, base + 256, text.data(), kChars * sizeof(wchar_t), nullptr);
-    text.back() = L'\0';
-    return text.data();
-  }
-
-  RECT ItemRect(int row) const {
-    RECT r{};
-    r.left = LVIR_BOUNDS;
-    WriteProcessMemory(process_, memory_, &r, sizeof(r), nullptr);
-    SendMessageW(list_, LVM_GETITEMRECT, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(memory_));
-    ReadProcessMemory(process_, memory_, &r, sizeof(r), nullptr);
-    return r;
-  }
-
- private:
-  HWND list_;
-  HANDLE process_ = nullptr;
-  void* memory_ = nullptr;
-};
-
-HWND TreeList(HWND main) {
-  HWND host = FindWindowExW(main, nullptr, L"TvMacroTree", nullptr);
-  return host ? FindWindowExW(host, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
+  return MacroFileBytes(DesktopHeader(), list);
 }
 
 // Screen pixels of a rectangle of the list's client area.
@@ -286,11 +213,11 @@ TEST_F(MacroTreeScenario, EditingAClickValueInPlaceIsSavedWithCtrlS) {
   ASSERT_TRUE(WaitUntil([&] { return app.Caption().back() == L'*'; })) << "modified";
 
   const std::wstring path = folder.File(L"mixed.tvx");
-  const std::string original = ReadFile(path);
-  PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(tv::CmdId::SaveAct), 0);
+  const std::string original = ReadFileBytes(path);
+  PostCommand(main, tv::CmdId::SaveAct);
   ASSERT_TRUE(
-      WaitUntil([&] { return ReadFile(path) != original && app.Caption().back() != L'*'; }));
-  const std::string saved = ReadFile(path);
+      WaitUntil([&] { return ReadFileBytes(path) != original && app.Caption().back() != L'*'; }));
+  const std::string saved = ReadFileBytes(path);
   tv::MemoryInputFile in(reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
   auto contents = tv::ReadMacroFile(in, tv::ProgramVersionNumber());
   ASSERT_EQ(contents.actions.size(), 17u);

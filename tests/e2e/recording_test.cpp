@@ -12,17 +12,14 @@
 #include <sstream>
 
 #include "app/commands.h"
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "input/markers.h"
 
 namespace tve2e {
 namespace {
 
-constexpr UINT kCommandIdBase = 1000;  // TtvMain's menu items carry these ids
-
-void Command(HWND main, tv::CmdId id) {
-  PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(id), 0);
-}
+void Command(HWND main, tv::CmdId id) { PostCommand(main, id); }
 
 // The text length of a panel of the main window's status bar; -1 when it cannot be read.
 // SB_GETTEXTLENGTH carries no pointer, so it works from another process.
@@ -37,44 +34,6 @@ int PanelLength(HWND main, int panel) {
 
 // Panel 1 says "Recording" while a recording runs.
 bool IsRecording(HWND main) { return PanelLength(main, 1) > 0; }
-
-// Runs a program from bin/ with its standard output going to a file; its exit code.
-std::optional<DWORD> RunToFile(const std::wstring& name, const std::vector<std::wstring>& args,
-                               const std::wstring& outFile) {
-  SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
-  HANDLE out = CreateFileW(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::wstring commandLine = QuoteArgument(BinPath(name));
-  for (const auto& a : args) commandLine += L" " + QuoteArgument(a);
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdOutput = out;
-  si.hStdError = out;
-  si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION pi{};
-  const BOOL started = CreateProcessW(BinPath(name).c_str(), commandLine.data(), nullptr, nullptr,
-                                      TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &pi);
-  CloseHandle(out);
-  if (!started) return std::nullopt;
-  CloseHandle(pi.hThread);
-  std::optional<DWORD> code;
-  if (WaitForSingleObject(pi.hProcess, kDeadlineMs) == WAIT_OBJECT_0) {
-    DWORD c = 0;
-    GetExitCodeProcess(pi.hProcess, &c);
-    code = c;
-  } else {
-    TerminateProcess(pi.hProcess, 99);
-  }
-  CloseHandle(pi.hProcess);
-  return code;
-}
-
-std::string ReadText(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // One action line of tvx dump: "#3 click delay=50 p1=1 p2=1 ... count=2 text="..." ...".
 struct DumpedAction {
@@ -159,7 +118,7 @@ class Recording : public ::testing::Test {
   std::vector<DumpedAction> Dump(const std::wstring& path) {
     const std::wstring out = folder.File(L"dump.txt");
     EXPECT_EQ(RunToFile(L"tvx.exe", {L"dump", path}, out), 0u);
-    const std::string text = ReadText(out);
+    const std::string text = ReadFileBytes(out);
     EXPECT_NE(text.find("well-formed"), std::string::npos) << text;
     return ParseDump(text);
   }

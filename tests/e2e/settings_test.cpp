@@ -12,18 +12,12 @@
 #include <iterator>
 
 #include "app/commands.h"
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "settings/prefs_dlg_ids.h"
 
 namespace tve2e {
 namespace {
-
-constexpr UINT kCommandIdBase = 1000;  // TtvMain's menu items carry these ids
-
-std::string ReadAll(const std::wstring& path) {
-  std::ifstream in(std::filesystem::path(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int PanelLength(HWND main, int panel) {
   HWND bar = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
@@ -79,7 +73,7 @@ TEST(Settings, AChangeInTheDialogIsStoredAndTakesEffectAfterARestart) {
     ASSERT_TRUE(app.Start({L"-portable"}, exe));
     HWND main = app.WaitForMainWindow();
     ASSERT_NE(main, nullptr);
-    PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(tv::CmdId::SettingsAct), 0);
+    PostCommand(main, tv::CmdId::SettingsAct);
     HWND dialog = nullptr;
     ASSERT_TRUE(WaitUntil([&] {
       for (HWND w : app.Windows(L"#32770", true))
@@ -113,10 +107,10 @@ TEST(Settings, AChangeInTheDialogIsStoredAndTakesEffectAfterARestart) {
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 
     ASSERT_TRUE(WaitUntil([&] {
-      const std::string text = ReadAll(config);
+      const std::string text = ReadFileBytes(config);
       return text.find("<RecordStartStop>3154</RecordStartStop>") != std::string::npos;
-    })) << ReadAll(config);
-    EXPECT_NE(ReadAll(config).find("<PauseOnMouse>0</PauseOnMouse>"), std::string::npos);
+    })) << ReadFileBytes(config);
+    EXPECT_NE(ReadFileBytes(config).find("<PauseOnMouse>0</PauseOnMouse>"), std::string::npos);
     ASSERT_TRUE(app.Close());
     EXPECT_EQ(app.WaitExit(), 0u);
   }
@@ -133,7 +127,7 @@ TEST(Settings, AChangeInTheDialogIsStoredAndTakesEffectAfterARestart) {
   ASSERT_TRUE(second.Start({L"-stop", L"-exit"}, exe));
   EXPECT_EQ(second.WaitExit(), 0u);
   EXPECT_EQ(app.WaitExit(), 0u);
-  EXPECT_NE(ReadAll(config).find("<PauseOnMouse>0</PauseOnMouse>"), std::string::npos)
+  EXPECT_NE(ReadFileBytes(config).find("<PauseOnMouse>0</PauseOnMouse>"), std::string::npos)
       << "kept through the restart";
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/commands.h"
 #include "app/version.h"
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "i18n/default_texts.h"
 #include "i18n/format.h"
@@ -21,33 +22,20 @@
 namespace tve2e {
 namespace {
 
-constexpr UINT kCommandIdBase = 1000;  // TtvMain's first command id
-constexpr int kInputDlgEditId = 31;    // the name dialog's edit
+constexpr int kInputDlgEditId = 31;  // the name dialog's edit
 
 std::wstring Wide(const std::u16string& t) { return std::wstring(t.begin(), t.end()); }
 std::wstring Text(int n) { return Wide(tv::DefaultText(n)); }
 
 // A macro file of `clicks` clicks as this program writes it on this desktop.
 std::string MacroBytes(int clicks) {
-  tv::MacroFileHeader h;
-  h.writerVersion = tv::ProgramVersionNumber();
-  h.desktop.monitorCount = GetSystemMetrics(SM_CMONITORS);
-  h.desktop.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  h.desktop.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  h.desktop.right = h.desktop.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  h.desktop.bottom = h.desktop.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  h.speed = 100;
-  h.showMouseMoves = h.showMouseClicks = h.showSleeps = h.showFocus = 1;
-  h.saveMousePath = 1;
-  std::vector<std::unique_ptr<tv::TMacroAction>> list;
+  Actions list;
   for (int i = 0; i < clicks; ++i) {
     list.push_back(std::make_unique<tv::TMacroAction>(tv::atClick));
     list.back()->fParam3 = 100 + i;
     list.back()->fParam4 = 200;
   }
-  tv::BufferOutputFile out;
-  tv::WriteMacroFile(out, h, list);
-  return std::string(out.bytes.begin(), out.bytes.end());
+  return MacroFileBytes(DesktopHeader(), list);
 }
 
 // The size of the document's own file, Docs\Walk.tvx (three clicks).
@@ -103,9 +91,7 @@ class TransferScenario : public ::testing::Test {
     main = app.WaitForWindow(L"TtvMain", !minimized);
     ASSERT_NE(main, nullptr);
   }
-  void Command(tv::CmdId id) {
-    PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(id), 0);
-  }
+  void Command(tv::CmdId id) { PostCommand(main, id); }
   // A visible window of the program with this class and title.
   HWND WaitForProgramWindow(const wchar_t* cls, const std::wstring& title) {
     HWND found = nullptr;
