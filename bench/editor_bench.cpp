@@ -7,6 +7,7 @@
 #include <random>
 
 #include "app/app.h"
+#include "bench_seams.h"
 #include "editor/editing_commands.h"
 #include "editor/macro_tree_model.h"
 #include "platform/main_window_port.h"
@@ -14,39 +15,6 @@
 namespace {
 
 using namespace tv;
-
-class QuietPort : public MainWindowPort {
- public:
-  void StartDelayTimer() override {}
-  void StopDelayTimer() override {}
-  void PostForwardCommand(uint32_t) override {}
-  void SetCaption(const std::u16string&) override {}
-  void CommandStatesChanged() override {}
-  bool IsMainWindowVisible() override { return true; }
-  bool IsMainWindowMinimized() override { return false; }
-  void MinimizeApplication() override {}
-  void ShowMainWindow() override {}
-  void BringToFrontAndFocusTree() override {}
-  void CloseMainWindow() override {}
-  int ShowMessage(const std::u16string&, const std::u16string&, uint32_t) override {
-    return mb::kIdYes;
-  }
-};
-
-class PlainTexts : public TextSource {
- public:
-  std::u16string Text(int) const override { return u"%d"; }
-};
-
-class QuietView : public RowView {
- public:
-  void RowsChanged(size_t, size_t) override {}
-  void RowChanged(size_t) override {}
-  void AllRowsChanged() override {}
-  void ScrollIntoView(size_t, bool) override {}
-  bool StartEditing(size_t, int) override { return true; }
-  std::optional<size_t> RowUnderPointer() const override { return std::nullopt; }
-};
 
 // A recording before its clean-up: mouse paths, button presses and releases, runs of sleeps,
 // repeated clicks and now and then a window change; about half of it merges.
@@ -86,11 +54,11 @@ std::vector<std::unique_ptr<TMacroAction>> RawRecording(size_t n) {
 }
 
 struct Editor {
-  QuietPort port;
+  tvbench::QuietPort port;
   App app{port};
-  PlainTexts texts;
+  tvbench::FixedTexts texts{u"%d"};
   MacroTreeModel tree{app, app.Document, texts};
-  QuietView view;
+  tvbench::QuietView view;
   MacroEditor editor{app, tree, texts};
   explicit Editor(size_t n) {
     app.Document.SaveMousePath = false;  // every move its own row: the most rows

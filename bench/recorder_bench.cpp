@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench_seams.h"
 #include "app/messages.h"
 #include "editor/macro_tree_model.h"
 #include "fakes/fake_clock.h"
@@ -23,37 +24,6 @@
 namespace {
 
 using namespace tv;
-
-class NullPort : public MainWindowPort {
- public:
-  void StartDelayTimer() override {}
-  void StopDelayTimer() override {}
-  void PostForwardCommand(uint32_t) override {}
-  void SetCaption(const std::u16string&) override {}
-  void CommandStatesChanged() override {}
-  bool IsMainWindowVisible() override { return true; }
-  bool IsMainWindowMinimized() override { return false; }
-  void MinimizeApplication() override {}
-  void ShowMainWindow() override {}
-  void BringToFrontAndFocusTree() override {}
-  void CloseMainWindow() override {}
-  int ShowMessage(const std::u16string&, const std::u16string&, uint32_t) override { return 1; }
-};
-
-class Texts : public TextSource {
- public:
-  std::u16string Text(int) const override { return u"%d actions"; }
-};
-
-class NullView : public RowView {
- public:
-  void RowsChanged(size_t, size_t) override {}
-  void RowChanged(size_t) override {}
-  void AllRowsChanged() override {}
-  void ScrollIntoView(size_t, bool) override {}
-  bool StartEditing(size_t, int) override { return true; }
-  std::optional<size_t> RowUnderPointer() const override { return std::nullopt; }
-};
 
 class Host : public RecorderHost {
  public:
@@ -66,11 +36,11 @@ class Host : public RecorderHost {
 };
 
 struct Setup {
-  NullPort port;
+  tvbench::QuietPort port{1};
   App app{port};
-  Texts texts;
+  tvbench::FixedTexts texts;
   MacroTreeModel tree{app, app.Document, texts};
-  NullView view;
+  tvbench::QuietView view;
   testing::FakeDesktop desktop;
   testing::FakeClock clock;
   Host host;

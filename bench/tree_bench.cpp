@@ -6,43 +6,13 @@
 #include <random>
 
 #include "app/app.h"
+#include "bench_seams.h"
 #include "editor/macro_tree_model.h"
 #include "platform/main_window_port.h"
 
 namespace {
 
 using namespace tv;
-
-class NullPort : public MainWindowPort {
- public:
-  void StartDelayTimer() override {}
-  void StopDelayTimer() override {}
-  void PostForwardCommand(uint32_t) override {}
-  void SetCaption(const std::u16string&) override {}
-  void CommandStatesChanged() override {}
-  bool IsMainWindowVisible() override { return true; }
-  bool IsMainWindowMinimized() override { return false; }
-  void MinimizeApplication() override {}
-  void ShowMainWindow() override {}
-  void BringToFrontAndFocusTree() override {}
-  void CloseMainWindow() override {}
-  int ShowMessage(const std::u16string&, const std::u16string&, uint32_t) override { return 1; }
-};
-
-class Texts : public TextSource {
- public:
-  std::u16string Text(int) const override { return u"%d actions"; }
-};
-
-class NullView : public RowView {
- public:
-  void RowsChanged(size_t, size_t) override {}
-  void RowChanged(size_t) override {}
-  void AllRowsChanged() override {}
-  void ScrollIntoView(size_t, bool) override {}
-  bool StartEditing(size_t, int) override { return true; }
-  std::optional<size_t> RowUnderPointer() const override { return std::nullopt; }
-};
 
 // A recording as the recorder makes it: runs of moves with clicks, sleeps and now and then a
 // window change in between.
@@ -66,11 +36,11 @@ std::vector<std::unique_ptr<TMacroAction>> Recording(size_t n) {
 }
 
 struct Tree {
-  NullPort port;
+  tvbench::QuietPort port{1};
   App app{port};
-  Texts texts;
+  tvbench::FixedTexts texts;
   MacroTreeModel tree{app, app.Document, texts};
-  NullView view;
+  tvbench::QuietView view;
   explicit Tree(size_t n, bool pathMode = true) {
     app.Document.SaveMousePath = pathMode;
     tree.SetView(&view);
@@ -82,9 +52,9 @@ constexpr size_t kMillion = 1000000;
 
 // Opening a file: the document takes the read list and the tree gives the rows.
 void BM_LoadMillion(benchmark::State& state) {
-  NullPort port;
+  tvbench::QuietPort port{1};
   App app{port};
-  Texts texts;
+  tvbench::FixedTexts texts;
   MacroTreeModel tree{app, app.Document, texts};
   for (auto _ : state) {
     state.PauseTiming();
