@@ -48,49 +48,15 @@ TVisualHotkeyEdit::TVisualHotkeyEdit() : model_(CurrentSharedTexts(), &SystemKey
 }
 
 bool TVisualHotkeyEdit::Register() {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &TVisualHotkeyEdit::WndProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kHotkeyEditClass;
-  return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  return ControlClass<TVisualHotkeyEdit>::Register(kHotkeyEditClass);
 }
 
 HWND TVisualHotkeyEdit::Create(HWND parent, int id, DWORD style) {
-  if (!Register()) return nullptr;
-  return CreateWindowExW(WS_EX_CONTROLPARENT, kHotkeyEditClass, L"", WS_CHILD | style, 0, 0, 300,
-                         24, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
+  return ControlClass<TVisualHotkeyEdit>::Create(kHotkeyEditClass, parent, id, style, 300, 24);
 }
 
 TVisualHotkeyEdit* TVisualHotkeyEdit::From(HWND hwnd) {
-  wchar_t cls[32] = {};
-  if (!hwnd || !GetClassNameW(hwnd, cls, 32) || lstrcmpiW(cls, kHotkeyEditClass) != 0)
-    return nullptr;
-  return reinterpret_cast<TVisualHotkeyEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK TVisualHotkeyEdit::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<TVisualHotkeyEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (msg == WM_NCCREATE) {
-    self = new TVisualHotkeyEdit();
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
-  }
-  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  LRESULT result = 0;
-  try {
-    result = self->Handle(msg, wParam, lParam);
-  } catch (...) {
-    result = DefWindowProcW(hwnd, msg, wParam, lParam);
-  }
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    delete self;
-  }
-  return result;
+  return ControlClass<TVisualHotkeyEdit>::From(hwnd, kHotkeyEditClass);
 }
 
 void TVisualHotkeyEdit::CreateChildren() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "win/common/control_class.h"
 #include "hotkeys/hotkey_edit_model.h"
 
 namespace tv {
@@ -78,7 +79,7 @@ class TVisualHotkeyEdit {
 
  private:
   TVisualHotkeyEdit();
-  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  friend struct ControlClass<TVisualHotkeyEdit>;
   static LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                     DWORD_PTR data);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -30,50 +30,14 @@ bool KeyHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
 }  // namespace
 
-bool TStdSpinEdit::Register() {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &TStdSpinEdit::WndProc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kSpinEditClass;
-  return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
+bool TStdSpinEdit::Register() { return ControlClass<TStdSpinEdit>::Register(kSpinEditClass); }
 
 HWND TStdSpinEdit::Create(HWND parent, int id, DWORD style) {
-  if (!Register()) return nullptr;
-  return CreateWindowExW(WS_EX_CONTROLPARENT, kSpinEditClass, L"", WS_CHILD | style, 0, 0, 60, 23,
-                         parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                         GetModuleHandleW(nullptr), nullptr);
+  return ControlClass<TStdSpinEdit>::Create(kSpinEditClass, parent, id, style, 60, 23);
 }
 
 TStdSpinEdit* TStdSpinEdit::From(HWND hwnd) {
-  wchar_t cls[32] = {};
-  if (!hwnd || !GetClassNameW(hwnd, cls, 32) || lstrcmpiW(cls, kSpinEditClass) != 0) return nullptr;
-  return reinterpret_cast<TStdSpinEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK TStdSpinEdit::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<TStdSpinEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (msg == WM_NCCREATE) {
-    self = new TStdSpinEdit();
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    // Dialog navigation goes into the text box.
-    SetWindowLongW(hwnd, GWL_EXSTYLE, GetWindowLongW(hwnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
-  }
-  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  LRESULT result = 0;
-  try {
-    result = self->Handle(msg, wParam, lParam);
-  } catch (...) {
-    result = DefWindowProcW(hwnd, msg, wParam, lParam);
-  }
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    delete self;
-  }
-  return result;
+  return ControlClass<TStdSpinEdit>::From(hwnd, kSpinEditClass);
 }
 
 void TStdSpinEdit::CreateChildren() {

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "win/common/control_class.h"
 #include "shell/spin_edit_model.h"
 
 namespace tv {
@@ -48,7 +49,7 @@ class TStdSpinEdit {
 
  private:
   TStdSpinEdit() = default;
-  static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  friend struct ControlClass<TStdSpinEdit>;
   static LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                     DWORD_PTR data);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
