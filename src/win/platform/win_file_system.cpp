@@ -64,30 +64,63 @@ class WinOutputFile final : public OutputFile {
     if (!FlushFileBuffers(h_.get()))
       throw FileError(FileError::Op::Write, target_, SystemErrorText(GetLastError()));
     h_.reset();
-    const std::wstring target = W(target_);
-    DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-      // Keeps the target's attributes, security and creation time.
-      if (ReplaceFileW(target.c_str(), temp_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                       nullptr, nullptr)) {
+    // Another program that has the target open for a moment (a virus scanner, a search indexer,
+    // a backup, a viewer reading it) makes replacing fail with a sharing error; the same save
+    // succeeds a little later, so it is tried again for a while before the user is told.
+    constexpr DWORD kRetryForMs = 2000, kStepMs = 50;
+    for (DWORD waited = 0;; waited += kStepMs) {
+      const DWORD error = Replace();
+      if (error == ERROR_SUCCESS) {
         committed_ = true;
         return;
       }
+      if (!IsSharingError(error) || waited >= kRetryForMs)
+        throw FileError(FileError::Op::Replace, target_, SystemErrorText(error));
+      Sleep(kStepMs);
+    }
+  }
+
+ private:
+  static bool IsSharingError(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+  }
+
+  // Puts the written temporary file in the target's place; ERROR_SUCCESS or why not.
+  DWORD Replace() {
+    const std::wstring target = W(target_);
+    DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+      // Asked first whether the target can be replaced now: a ReplaceFileW that fails may leave
+      // its backup copy behind in the user's folder.
+      HANDLE probe = CreateFileW(target.c_str(), DELETE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (probe == INVALID_HANDLE_VALUE) {
+        const DWORD probeError = GetLastError();
+        if (probeError == ERROR_SHARING_VIOLATION || probeError == ERROR_LOCK_VIOLATION)
+          return probeError;
+      } else {
+        CloseHandle(probe);
+      }
+      // Keeps the target's attributes, security and creation time.
+      if (ReplaceFileW(target.c_str(), temp_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                       nullptr, nullptr))
+        return ERROR_SUCCESS;
       DWORD replaceError = GetLastError();
       // ReplaceFileW is missing some cases (file systems without its support); a plain move
       // over the target is still all or nothing.
       if (replaceError == ERROR_ACCESS_DENIED || replaceError == ERROR_SHARING_VIOLATION ||
-          replaceError == ERROR_USER_MAPPED_FILE) {
-        throw FileError(FileError::Op::Replace, target_, SystemErrorText(replaceError));
-      }
+          replaceError == ERROR_USER_MAPPED_FILE)
+        return replaceError;
     }
     if (!MoveFileExW(temp_.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      throw FileError(FileError::Op::Replace, target_, SystemErrorText(GetLastError()));
-    committed_ = true;
+      return GetLastError();
+    return ERROR_SUCCESS;
   }
 
- private:
   UniqueFileHandle h_;
   std::wstring temp_;
   std::u16string target_;
