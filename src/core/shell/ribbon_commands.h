@@ -1,0 +1,115 @@
+#pragma once
+// The command bar's binding layer: the table of bar commands (name, number, label string, what
+// each is bound to), the application modes that decide which parts of the bar are shown, the
+// command the edit button stands for, and the special controls (speed and repeat spinners, the
+// mouse-path gallery, the recent-file list) with their rules. The Win32 bar draws what this
+// decides; everything it runs is a command of the main window's command list.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/commands.h"
+#include "macro/macro_document.h"
+
+namespace tv {
+
+enum class RibbonRole : uint8_t {
+  ApplicationMenu,
+  QuickAccessToolbar,
+  Tab,
+  Group,
+  Command,        // runs its bound command and shows its caption and states
+  FilterCheck,    // a check box over one of the five filter commands
+  Toggle,         // a button with a check state (always on top)
+  EditCommand,    // EditSelDlgAct when that is visible, else EditDlgAct
+  UpdateCommand,  // runs UpdateAct when it is enabled; caption of UpdateAct
+  RecentList,
+  SpeedSpinner,
+  PathGallery,
+  RepeatSpinner,
+  Image,  // an image resource of the recording command
+};
+
+struct RibbonCommand {
+  int number;
+  const char* name;
+  int labelString;        // string number of the label; -1 without one
+  const char16_t* label;  // the label's designed English; empty without one
+  RibbonRole role;
+  CmdId command;    // the bound command (the edit command's default); CmdId::Count for none
+  int captionText;  // UI text shown as the caption of tabs, groups and special controls; 0 none
+};
+
+// Every command of the bar, in number order.
+std::span<const RibbonCommand> RibbonCommands();
+const RibbonCommand* FindRibbonCommand(int number);
+const RibbonCommand* FindRibbonCommand(std::string_view name);
+
+// The command that a bar command runs and takes its caption and states from now; CmdId::Count
+// for tabs, groups and the special controls.
+CmdId BoundCommand(const RibbonCommand& command, const CommandList& commands);
+// The edit button's command: EditSelDlgAct while it is visible, otherwise EditDlgAct.
+CmdId BoundEditCommand(const CommandList& commands);
+
+// Application modes, as a set of bits (bit n = mode n): 0, 1 and 6 always; 7 normally, 3
+// instead when the program was started with -hidden; 5 while the macro tree has the keyboard
+// focus.
+inline constexpr uint32_t RibbonMode(int mode) { return 1u << mode; }
+uint32_t RibbonApplicationModes(bool hiddenSwitch, bool treeHasFocus);
+
+inline constexpr int32_t kRibbonSpeedMin = 1;
+inline constexpr int32_t kRibbonSpeedMax = 1000;
+inline constexpr int32_t kRibbonRepeatMin = 1;
+inline constexpr int32_t kRibbonRepeatMax = 1024;
+// A spinner's value as the whole number it stands for: rounded half away from zero, then kept
+// inside [min, max] (not a number gives min).
+int32_t RibbonWholeNumber(double value, int32_t min, int32_t max);
+
+// What the bar shows of the document and the window; worked out on every refresh.
+struct RibbonValues {
+  uint32_t modes = 0;
+  int32_t speed = 100;
+  int pathMode = 0;
+  int32_t repeat = 1;
+  bool operator==(const RibbonValues&) const = default;
+};
+
+// The special controls' side of the bar over one document. Changes that arrive before the bar
+// has finished loading (while it is being created and filled) are ignored: they are the
+// controls taking their first values, not the user.
+class RibbonBinding {
+ public:
+  explicit RibbonBinding(MacroDocument& document) : document_(document) {}
+
+  bool Loaded() const { return loaded_; }
+  void SetLoaded() { loaded_ = true; }
+
+  // The speed spinner changed: the document's playback speed becomes the value. True when the
+  // change was taken.
+  bool SpeedChanged(double value);
+  // The repeat spinner changed: the document's repeat count becomes the value.
+  bool RepeatChanged(double value);
+  // A gallery item was chosen (-1: none): the path mode becomes the index (none counts as the
+  // first) and the document is marked modified, even when the mode stays.
+  bool PathChosen(int index);
+
+  RibbonValues Values(bool hiddenSwitch, bool treeHasFocus) const;
+
+ private:
+  MacroDocument& document_;
+  bool loaded_ = false;
+};
+
+// The recent list chose item `index` of `files`: the file is opened when it still exists;
+// a deleted file (or an index past the list) does nothing. True when the file was opened.
+bool OpenRecentItem(const std::vector<std::u16string>& files, size_t index,
+                    const std::function<bool(const std::u16string&)>& fileExists,
+                    const std::function<void(const std::u16string&)>& open);
+
+// A caption as the bar draws it: "&" accelerator marks taken out ("&&" gives "&").
+std::u16string RibbonCaptionText(std::u16string_view caption);
+
+}  // namespace tv
