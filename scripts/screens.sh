@@ -37,14 +37,18 @@ shot() {
   wait $app 2>/dev/null
 }
 
-shot main-96 96
-shot main-144 144
-SHOT_LOCALE=de_DE.UTF-8 shot main-de-96 96
-SHOT_LOCALE=de_DE.UTF-8 shot main-de-144 144
-# The Action menu ("&Action", "&Aktion") shows most command captions.
-SHOT_MENU=a shot main-menu-96 96
-SHOT_LOCALE=de_DE.UTF-8 SHOT_MENU=a shot main-menu-de-96 96
-# Macro files: a loaded document with its File menu, and the question for a file that needs a
+# The main window with each tab of the command bar, in English and German, at both resolutions.
+for dpi in 96 144; do
+  shot "main-$dpi" "$dpi"
+  SHOT_STEPS="tab:1" shot "main-edit-$dpi" "$dpi"
+  SHOT_STEPS="tab:2" shot "main-help-$dpi" "$dpi"
+  SHOT_LOCALE=de_DE.UTF-8 shot "main-de-$dpi" "$dpi"
+  SHOT_LOCALE=de_DE.UTF-8 SHOT_STEPS="tab:1" shot "main-edit-de-$dpi" "$dpi"
+  SHOT_LOCALE=de_DE.UTF-8 SHOT_STEPS="tab:2" shot "main-help-de-$dpi" "$dpi"
+done
+# -hidden leaves out the promotional groups of the help tab.
+SHOT_STEPS="tab:2" shot main-help-hidden-96 96 -hidden
+# Macro files: a loaded document with the application menu open, and the question for a file that needs a
 # newer program.
 FIX="$OUT/fixtures"
 mkdir -p "$FIX"
@@ -52,7 +56,10 @@ wine "$BIN/tvx.exe" build "$(winepath -w "$ROOT/tests/tools/fixtures/sample.json
   "$(winepath -w "$FIX/Quarterly Report.tvx")" >/dev/null 2>&1
 cp "$FIX/Quarterly Report.tvx" "$FIX/newer.tvx"
 printf '\x80\x84\x1e\x00' | dd of="$FIX/newer.tvx" bs=1 seek=4 conv=notrunc status=none  # needs 2.0.0
-SHOT_MENU=f shot document-file-menu-96 96 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"
+SHOT_STEPS="appmenu" shot document-file-menu-96 96 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"
+SHOT_STEPS="appmenu" shot document-file-menu-144 144 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"
+SHOT_LOCALE=de_DE.UTF-8 SHOT_STEPS="appmenu" \
+  shot document-file-menu-de-96 96 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"
 # The tray menu (a right click on the icon); with a document it offers Append recording.
 SHOT_CLASS='#32768' SHOT_STEPS="tray:0x205" \
   shot tray-menu-96 96 -load="$(winepath -w "$FIX/Quarterly Report.tvx")"

@@ -21,6 +21,7 @@
 #include "util/text.h"
 #include "win/common/wstr.h"
 #include "win/shell/main_window.h"
+#include "win/shell/ribbon_bar.h"
 #include "win/update/answer_xml.h"
 #include "win/update/update_thread.h"
 
@@ -277,11 +278,10 @@ TEST_F(UpdateServerTest, TheMainWindowChecksDownloadsAndHandsOverToTheInstaller)
   }
 }
 
-// The menu item of a command: enabled or grayed.
-bool MenuEnabled(HWND main, CmdId id) {
-  const UINT state =
-      GetMenuState(GetMenu(main), kCommandIdBase + static_cast<UINT>(id), MF_BYCOMMAND);
-  return state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+// The command bar's button of a command: enabled or grayed.
+bool ButtonEnabled(TtvMain& window, CmdId id) {
+  auto item = window.Ribbon() ? window.Ribbon()->ItemOf(id) : std::nullopt;
+  return item && item->enabled;
 }
 
 // A visible message box of this process (any thread) with that caption, or null.
@@ -317,10 +317,10 @@ std::wstring BoxText(HWND box) {
   return text;
 }
 
-// The user's check from the menu with the real thread and its real question box: the command is
-// grayed while the check runs; No downloads nothing; an answer without anything newer says so in
+// The user's check from the command bar with the real thread and its real question box: the command
+// is grayed while the check runs; No downloads nothing; an answer without anything newer says so in
 // a balloon; a server that cannot be reached gets its message box.
-TEST_F(UpdateServerTest, TheUsersCheckFromTheMenu) {
+TEST_F(UpdateServerTest, TheUsersCheckFromTheCommandBar) {
   TempVariable temp(folder.Path());
   Serve({L"/update.php=file:{answer}", L"/setup.exe=file:{setup}"});
   std::vector<std::u16string> balloons;
@@ -337,8 +337,8 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheMenu) {
     auto runCommand = [&] {
       PostMessageW(main, WM_COMMAND, kCommandIdBase + static_cast<UINT>(CmdId::UpdateAct), 0);
     };
-    ASSERT_TRUE(MenuEnabled(main, CmdId::UpdateAct));
-    EXPECT_FALSE(MenuEnabled(main, CmdId::ExportAct)) << "nothing to transfer";
+    ASSERT_TRUE(ButtonEnabled(window, CmdId::UpdateAct));
+    EXPECT_FALSE(ButtonEnabled(window, CmdId::ExportAct)) << "nothing to transfer";
 
     // A newer version: the question, answered No.
     WriteAnswer(Answer("9.0.0", "/setup.exe", setupHash, "7"));
@@ -347,9 +347,9 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheMenu) {
     ASSERT_TRUE(testing::PumpUntil([&] { return (question = FindBox(text(21))) != nullptr; }))
         << "no question";
     EXPECT_EQ(BoxText(question), W(FormatUiText(window.Texts().Text(55), {u"9.0.0"})));
-    EXPECT_FALSE(MenuEnabled(main, CmdId::UpdateAct)) << "one check at a time";
+    EXPECT_FALSE(ButtonEnabled(window, CmdId::UpdateAct)) << "one check at a time";
     PostMessageW(question, WM_COMMAND, IDNO, 0);
-    ASSERT_TRUE(testing::PumpUntil([&] { return MenuEnabled(main, CmdId::UpdateAct); }));
+    ASSERT_TRUE(testing::PumpUntil([&] { return ButtonEnabled(window, CmdId::UpdateAct); }));
     EXPECT_FALSE(Exists(downloadFolder + L"TavolixSetup.exe"));
     EXPECT_EQ(server.Log().Read("request").size(), 1u) << "nothing was downloaded";
     ASSERT_TRUE(options.NextUpdate.has_value());
@@ -361,7 +361,7 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheMenu) {
     runCommand();
     ASSERT_TRUE(testing::PumpUntil([&] { return !balloons.empty(); })) << "no word";
     EXPECT_EQ(balloons.back(), window.Texts().Text(48));
-    ASSERT_TRUE(testing::PumpUntil([&] { return MenuEnabled(main, CmdId::UpdateAct); }));
+    ASSERT_TRUE(testing::PumpUntil([&] { return ButtonEnabled(window, CmdId::UpdateAct); }));
     // With balloon hints off in the settings: a message box.
     window.fdoBubbleHints = false;
     {
@@ -373,7 +373,7 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheMenu) {
       runCommand();
       ASSERT_TRUE(testing::PumpUntil([&] { return driver.Ran(); }, 60000)) << "no message";
       EXPECT_EQ(said, text(48));
-      ASSERT_TRUE(testing::PumpUntil([&] { return MenuEnabled(main, CmdId::UpdateAct); }));
+      ASSERT_TRUE(testing::PumpUntil([&] { return ButtonEnabled(window, CmdId::UpdateAct); }));
     }
     EXPECT_EQ(balloons.size(), 1u);
 
@@ -390,7 +390,7 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheMenu) {
       });
       runCommand();
       ASSERT_TRUE(testing::PumpUntil([&] { return driver.Ran(); }, 60000)) << "no message";
-      ASSERT_TRUE(testing::PumpUntil([&] { return MenuEnabled(main, CmdId::UpdateAct); }));
+      ASSERT_TRUE(testing::PumpUntil([&] { return ButtonEnabled(window, CmdId::UpdateAct); }));
     }
     EXPECT_EQ(caption, text(22));
     EXPECT_EQ(shown, text(49));

@@ -735,6 +735,7 @@ LRESULT MacroTree::OnListMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& h
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       if (auto row = model_.FocusedRow()) RowChanged(*row);
+      if (onFocusChanged) onFocusChanged();
       return 0;
     case WM_SIZE:
       // Also when a scroll bar comes or goes: after the list has taken its new size.

@@ -46,6 +46,8 @@ class MacroTree final : public Window<MacroTree>, public RowView {
   bool IsCommentColumnShown() const { return commentShown_; }
   // Selected rows dragged and dropped (editor/editing_commands.h: MacroEditor::DropRows).
   std::function<void(std::optional<size_t> row, DropMode mode, bool copy)> onDrop;
+  // The list gained or lost the keyboard focus.
+  std::function<void()> onFocusChanged;
   // Runs `work` once the rows on screen have been painted (work that can wait for the tree).
   void AfterPaint(std::function<void()> work);
   // Whether the window is the in-place cell editor.

@@ -14,7 +14,9 @@
 #include "editor/macro_tree_model.h"
 #include "win/editor/macro_tree.h"
 #include "win/recording/recording_binding.h"
+#include "win/shell/ribbon_bar.h"
 #include "win/shell/status_bar.h"
+#include "shell/ribbon_commands.h"
 #include "playback/player_ports.h"
 #include "editor/editing_commands.h"
 #include "editor/editor_ports.h"
@@ -24,40 +26,6 @@
 #include "update/update_controller.h"
 
 namespace tv {
-
-namespace {
-
-// UI text of the menu that holds a category's commands.
-int CategoryMenuTag(CommandCategory category) {
-  switch (category) {
-    case CommandCategory::File: return 530;
-    case CommandCategory::Edit: return 531;
-    case CommandCategory::Action: return 532;
-    case CommandCategory::Filter: return 533;
-    case CommandCategory::PlayRec: return 534;
-    case CommandCategory::Application: return 535;
-  }
-  return 0;
-}
-
-std::wstring ShortcutText(const Shortcut& s) {
-  if (s.key == 0) return L"";
-  const SharedTexts& names = CurrentSharedTexts();
-  std::wstring text;
-  if (s.ctrl) text += W(names.ByNumber(666)) + L"+";
-  if (s.shift) text += W(names.ByNumber(665)) + L"+";
-  if (s.alt) text += W(names.ByNumber(667)) + L"+";
-  if (s.key == vk::kDelete) {
-    text += W(names.ByNumber(664));
-  } else if (s.key >= vk::kF1 && s.key < vk::kF1 + 24) {
-    text += L"F" + std::to_wstring(s.key - vk::kF1 + 1);
-  } else {
-    text += static_cast<wchar_t>(s.key);
-  }
-  return text;
-}
-
-}  // namespace
 
 TtvMain::TtvMain() : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {
   CreateDocumentCommands();
@@ -83,14 +51,14 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   app_.ApplyCommandLine(commandLine, FileExistsW);
   LoadLanguage();
   app_.BeginUpdate();
-  HWND hwnd =
-      CreateWindowFor(kMainWindowClass, L"Tavolix", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr);
+  HWND hwnd = CreateWindowFor(kMainWindowClass, L"Tavolix", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              0, CW_USEDEFAULT, CW_USEDEFAULT, DefaultWindowSize().cx,
+                              DefaultWindowSize().cy, nullptr, nullptr);
   if (!hwnd) return false;
-  BuildMenu();
   BuildAccelerators();
   CreatePlayerWindows();
   if (!CreateClientArea()) return false;
+  if (!CreateRibbon()) return false;
   CreateRecording();
   CreateHelp();
   CreateHotkeys();
@@ -116,32 +84,6 @@ bool TtvMain::TranslateShortcut(MSG& msg) {
   return accel_ && hwnd() && TranslateAcceleratorW(hwnd(), accel_.get(), &msg);
 }
 
-void TtvMain::BuildMenu() {
-  HMENU old = menu_;
-  menu_ = CreateMenu();
-  const CommandCategory order[] = {CommandCategory::File,    CommandCategory::Edit,
-                                   CommandCategory::Action,  CommandCategory::Filter,
-                                   CommandCategory::PlayRec, CommandCategory::Application};
-  for (auto category : order) {
-    HMENU popup = CreatePopupMenu();
-    for (const auto& c : app_.Commands.All()) {
-      if (c.category != category) continue;
-      std::wstring text = W(c.caption);
-      std::wstring keys = ShortcutText(c.shortcut);
-      if (!keys.empty()) text += L"\t" + keys;
-      UINT id = kCommandIdBase + static_cast<UINT>(c.id);
-      AppendMenuW(popup, MF_STRING, id, text.c_str());
-      SetMenuItemTag(popup, id, false, c.tag);
-    }
-    int tag = CategoryMenuTag(category);
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), W(texts_->Text(tag)).c_str());
-    SetMenuItemTag(menu_, static_cast<UINT>(GetMenuItemCount(menu_) - 1), true, tag);
-  }
-  SetMenu(hwnd(), menu_);
-  if (old) DestroyMenu(old);
-  CommandStatesChanged();
-}
-
 void TtvMain::BuildAccelerators() {
   std::vector<ACCEL> table;
   for (const auto& c : app_.Commands.All()) {
@@ -159,15 +101,7 @@ void TtvMain::BuildAccelerators() {
     accel_.reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
 }
 
-void TtvMain::CommandStatesChanged() {
-  if (!menu_) return;
-  for (const auto& c : app_.Commands.All()) {
-    UINT id = kCommandIdBase + static_cast<UINT>(c.id);
-    EnableMenuItem(menu_, id, MF_BYCOMMAND | ((c.enabled && c.visible) ? MF_ENABLED : MF_GRAYED));
-    CheckMenuItem(menu_, id, MF_BYCOMMAND | (c.checked ? MF_CHECKED : MF_UNCHECKED));
-  }
-  if (hwnd()) DrawMenuBar(hwnd());
-}
+void TtvMain::CommandStatesChanged() { RibbonRefresh(); }
 
 bool TtvMain::HookOn() {
   if (fHookId >= 1) return true;
@@ -257,6 +191,7 @@ void TtvMain::AnswerPathQuery(HWND asker) {
 
 void TtvMain::OnDpiChanged(UINT dpi, const RECT* suggested) {
   if (tree_) tree_->OnDpiChanged(dpi);
+  if (ribbon_) ribbon_->OnDpiChanged(dpi);
   if (suggested) {
     SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top,
                  suggested->right - suggested->left, suggested->bottom - suggested->top,
@@ -266,6 +201,7 @@ void TtvMain::OnDpiChanged(UINT dpi, const RECT* suggested) {
 
 LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (HandleTrayMessage(msg, wParam, lParam)) return 0;
+  if (HandleRibbonMessage(msg, wParam, lParam)) return 0;
   switch (msg) {
     case WM_COPYDATA: {
       const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);

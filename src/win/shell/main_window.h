@@ -39,6 +39,8 @@ struct UpdateThreadTexts;
 class WinActionDialogs;
 class GlobalHotkeys;
 struct TSettings;
+class RibbonBar;
+class RibbonBinding;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -125,6 +127,10 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // Opens a web address (the online manual); the shell's browser unless a test listens.
   std::function<void(const std::u16string& url)> onOpenUrl;
 
+  // The command bar at the top (main_window_ribbon.cpp); exists once the window does.
+  RibbonBar* Ribbon() { return ribbon_.get(); }
+  RibbonBinding& RibbonBindings() { return *ribbonBinding_; }
+
   // The transfer to companion programs (main_window_transfer.cpp).
   Transfer& GetTransfer() { return *transfer_; }
   // A message box, or a tray balloon while the window lives in the tray and balloon hints are
@@ -156,7 +162,6 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void SetStatusText(int panel, const std::u16string& text) override;
 
  private:
-  void BuildMenu();
   void BuildAccelerators();
   void LoadLanguage();
   void AnswerPathQuery(HWND asker);
@@ -204,6 +209,14 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // The tray icon (main_window_tray.cpp); true when the message was the tray's alone.
   void CreateTray();
   bool HandleTrayMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The command bar (main_window_ribbon.cpp): created over the tree, refreshed with the
+  // commands, keyboard access (F10, Alt and the application menu's letter).
+  bool CreateRibbon();
+  // A first start's window size: room for the command bar's groups, inside the work area.
+  static SIZE DefaultWindowSize();
+  void RibbonRefresh();
+  bool TreeHasFocus();
+  bool HandleRibbonMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
   App app_;
   const TextSource* texts_;
@@ -213,7 +226,6 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<WinFileDialogs> fileDialogs_;
   std::unique_ptr<DocumentCommands> documents_;
   UniqueAccel accel_;
-  HMENU menu_ = nullptr;  // owned by the window once attached
   int fHookId = 0;
   const HookLibrary* hookLibrary_;
   bool everShown_ = false;
@@ -258,6 +270,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
     void operator()(TrayParts* parts) const;
   };
   std::unique_ptr<TrayParts, TrayPartsDeleter> tray_;  // uses the player and the tree
+  std::unique_ptr<RibbonBinding> ribbonBinding_;
+  std::unique_ptr<RibbonBar> ribbon_;
+  bool treeFocus_ = false;  // the tree had the keyboard focus when the window last had it
 };
 
 }  // namespace tv

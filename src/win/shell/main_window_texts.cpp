@@ -28,8 +28,7 @@ void TtvMain::TranslateUI(bool defaultLanguage) {
   TranslateCommands(language, app_.Commands, *texts_, app_.ApplicationTitle(),
                     ToU16(ProgramVersionText()));
   translationSteps_.Run();
-  // Menu captions and shortcut key names come from the commands and the shared tables.
-  if (hwnd()) BuildMenu();
+  // The command bar's buttons take the commands' new captions.
   app_.Refresh();
 }
 

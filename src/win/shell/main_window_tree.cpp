@@ -9,6 +9,7 @@
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
 #include "win/shell/main_window.h"
+#include "win/shell/ribbon_bar.h"
 #include "win/shell/status_bar.h"
 
 namespace tv {
@@ -100,7 +101,12 @@ void TtvMain::LayoutClient() {
   GetClientRect(hwnd(), &client);
   int barHeight = statusBar_->Layout();
   RECT treeRect = client;
-  treeRect.bottom = std::max(client.top, client.bottom - barHeight);
+  if (ribbon_) {
+    // The command bar at the top, the tree between it and the status bar.
+    ribbon_->Move(client.left, client.top, client.right - client.left);
+    treeRect.top = std::min<LONG>(client.bottom, client.top + ribbon_->Height());
+  }
+  treeRect.bottom = std::max(treeRect.top, client.bottom - barHeight);
   tree_->Move(treeRect);
 }
 

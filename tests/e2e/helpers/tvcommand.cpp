@@ -11,6 +11,8 @@
 //   msg:M:W     window message M (hex or decimal) with wParam W posted to the main window
 //   tray:EVENT  a notification of the tray icon (0x205 right button up, 0x203 double click,
 //               0x405 balloon click), posted to its hidden window
+//   tab:N       the command bar's tab N (0 the first), by turning the wheel over the tabs
+//   appmenu     opens the command bar's application menu (a press on its button)
 // Waits for the main window (class TtvMain) first; a hidden one (in the tray) counts with
 // --hidden. Exit code 0 when every step was sent, 1 when no main window came, 2 for a step it does
 // not understand.
@@ -122,6 +124,20 @@ int wmain(int argc, wchar_t** argv) {
       const UINT msg = static_cast<UINT>(wcstoul(step.c_str() + 4, &end, 0));
       const WPARAM wParam = end && *end == L':' ? wcstoul(end + 1, nullptr, 0) : 0;
       PostMessageW(main, msg, wParam, 0);
+    } else if (step.rfind(L"tab:", 0) == 0 || step == L"appmenu") {
+      HWND bar = FindWindowExW(main, nullptr, L"TvRibbonBar", nullptr);
+      if (!bar) return 2;
+      if (step == L"appmenu") {
+        PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        continue;
+      }
+      RECT r{};
+      GetWindowRect(bar, &r);
+      // Back to the first tab, then N steps on.
+      const LPARAM at = MAKELPARAM(r.left + 3, r.top + 3);
+      for (int t = 0; t < 5; ++t) PostMessageW(bar, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), at);
+      for (int t = _wtoi(step.c_str() + 4); t > 0; --t)
+        PostMessageW(bar, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), at);
     } else if (step.rfind(L"sleep:", 0) == 0) {
       Sleep(static_cast<DWORD>(_wtoi(step.c_str() + 6)));
     } else {

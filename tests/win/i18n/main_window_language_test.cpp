@@ -9,15 +9,10 @@
 #include "i18n/ui_texts.h"
 #include "win/i18n/program_language.h"
 #include "win/shell/main_window.h"
+#include "win/shell/ribbon_bar.h"
 
 namespace tv {
 namespace {
-
-std::wstring MenuText(HMENU menu, UINT position) {
-  wchar_t buffer[256] = {};
-  GetMenuStringW(menu, position, buffer, 256, MF_BYPOSITION);
-  return buffer;
-}
 
 void DrainQuitMessage() {
   MSG msg;
@@ -36,9 +31,12 @@ TEST(MainWindowLanguage, TranslateUIFollowsTheCurrentLanguage) {
 
     language.SetCurrentLanguage(language.IndexOfLangID(7));
     window.TranslateUI(true);
-    HMENU bar = GetMenu(window.hwnd());
-    EXPECT_EQ(MenuText(bar, 0), L"&Datei");
-    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), L"&Neu\tStrg+N");
+    RibbonBar& bar = *window.Ribbon();
+    EXPECT_EQ(bar.TabCaption(0), u"Aufnehmen und Abspielen");
+    EXPECT_EQ(bar.GroupCaption(506), u"Wiedergabe");
+    EXPECT_EQ(bar.ItemOf(CmdId::NewAct)->caption, u"Neu");
+    EXPECT_EQ(bar.ItemOf(CmdId::NewAct)->tooltip, u"Neu (Strg+N)");
+    EXPECT_EQ(GetMenu(window.hwnd()), nullptr) << "the command bar replaces the menu bar";
     EXPECT_EQ(window.app().Commands[CmdId::AboutAct].caption, u"Ü&ber Tavolix 1.0.55");
     EXPECT_EQ(window.Texts().Text(22), u"Fehler");
     EXPECT_EQ(UiTexts().Text(600), u"Mausbewegung") << "the core's texts follow the language";
@@ -47,9 +45,9 @@ TEST(MainWindowLanguage, TranslateUIFollowsTheCurrentLanguage) {
 
     language.SetCurrentLanguage(language.IndexOfLangID(9));
     window.TranslateUI(true);
-    bar = GetMenu(window.hwnd());
-    EXPECT_EQ(MenuText(bar, 0), L"&File");
-    EXPECT_EQ(MenuText(GetSubMenu(bar, 0), 0), L"&New\tCtrl+N");
+    EXPECT_EQ(bar.TabCaption(0), u"Record and Play");
+    EXPECT_EQ(bar.ItemOf(CmdId::NewAct)->caption, u"New");
+    EXPECT_EQ(bar.ItemOf(CmdId::NewAct)->tooltip, u"New (Ctrl+N)");
     EXPECT_EQ(window.app().Commands[CmdId::AboutAct].caption, u"&About Tavolix 1.0.55");
     EXPECT_EQ(ribbonSteps, 2);
   }
