@@ -222,6 +222,26 @@ TEST_F(RibbonBarTest, ModesFollowTheHiddenSwitchAndTheTreeFocus) {
   EXPECT_NE(std::find(help.begin(), help.end(), 513), help.end());
 }
 
+TEST_F(RibbonBarTest, F10LeadsTheKeyboardThroughTheBar) {
+  Start();
+  std::vector<std::u16string> urls;
+  window->onOpenUrl = [&](const std::u16string& url) { urls.push_back(url); };
+  SetFocus(window->Tree().List());
+  // F10 (and Alt alone) reach the window as the menu key without a letter.
+  SendMessageW(window->hwnd(), WM_SYSCOMMAND, SC_KEYMENU, 0);
+  ASSERT_EQ(GetFocus(), Bar().hwnd());
+  auto key = [&](WPARAM vk) { SendMessageW(Bar().hwnd(), WM_KEYDOWN, vk, 0); };
+  key(VK_RIGHT);
+  key(VK_RIGHT);
+  EXPECT_EQ(Bar().ActiveTab(), 2) << "walking over the tabs shows them";
+  key(VK_RETURN);  // into the help tab: its first button
+  key(VK_RETURN);  // runs it
+  ASSERT_TRUE(testing::PumpUntil([&] { return !urls.empty(); }));
+  EXPECT_NE(urls.front().find(u"manual.htm"), std::u16string::npos);
+  key(VK_ESCAPE);
+  EXPECT_EQ(GetFocus(), window->Tree().List()) << "Esc goes back to the macro";
+}
+
 // What the application menu showed, and the keys that were sent to it.
 struct MenuDriver {
   std::vector<std::wstring> recentItems;
