@@ -51,9 +51,9 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   app_.ApplyCommandLine(commandLine, FileExistsW);
   LoadLanguage();
   app_.BeginUpdate();
-  HWND hwnd = CreateWindowFor(kMainWindowClass, L"Tavolix", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              0, CW_USEDEFAULT, CW_USEDEFAULT, DefaultWindowSize().cx,
-                              DefaultWindowSize().cy, nullptr, nullptr);
+  HWND hwnd =
+      CreateWindowFor(kMainWindowClass, L"Tavolix", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr);
   if (!hwnd) return false;
   BuildAccelerators();
   CreatePlayerWindows();

@@ -212,8 +212,6 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // The command bar (main_window_ribbon.cpp): created over the tree, refreshed with the
   // commands, keyboard access (F10, Alt and the application menu's letter).
   bool CreateRibbon();
-  // A first start's window size: room for the command bar's groups, inside the work area.
-  static SIZE DefaultWindowSize();
   void RibbonRefresh();
   bool TreeHasFocus();
   bool HandleRibbonMessage(UINT msg, WPARAM wParam, LPARAM lParam);

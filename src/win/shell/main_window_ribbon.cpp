@@ -3,8 +3,6 @@
 // captions and states and the document's speed, path mode and repeat count.
 #include <windows.h>
 
-#include <algorithm>
-
 #include "i18n/retranslation.h"
 #include "i18n/shared_texts.h"
 #include "macro/document_commands.h"
@@ -79,17 +77,6 @@ bool TtvMain::CreateRibbon() {
   ribbonBinding_->SetLoaded();
   RibbonRefresh();
   return true;
-}
-
-SIZE TtvMain::DefaultWindowSize() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(nullptr, screen);
-  RECT work{0, 0, 1024, 768};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const int w = std::min(MulDiv(1140, dpi, 96), static_cast<int>(work.right - work.left) * 9 / 10);
-  const int h = std::min(MulDiv(700, dpi, 96), static_cast<int>(work.bottom - work.top) * 9 / 10);
-  return SIZE{w, h};
 }
 
 bool TtvMain::TreeHasFocus() {

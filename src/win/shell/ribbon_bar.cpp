@@ -152,9 +152,9 @@ const std::vector<GroupDef>& Arrangement() {
 int CollapseRank(int captionText) {
   switch (captionText) {
     case 503: return 1;
-    case 509: return 3;
+    case 509: return 2;
+    case 517: return 3;
     case 504: return 4;
-    case 517: return 5;
     case 516: return 1;
     case 505: return 3;
     case 508: return 2;
