@@ -168,4 +168,14 @@ for dpi in 96 144; do
   SHOT_CLASS=TBubbleHelpDlg SHOT_AROUND=$((dpi * 2)) SHOT_HIDDEN=1 SHOT_STEPS="sleep:6000 tray:0x405" \
     shot "balloon-row-$dpi" "$dpi" -minimized "-run=$(winepath -w "$FIX/wait.tvx")"
 done
+# The welcome box over the empty document: for a new user (with the hotkey tip), and with a
+# recent file (a loaded file, then New); the About box. English and German, both resolutions.
+for dpi in 96 144; do
+  shot "welcome-$dpi" "$dpi"
+  SHOT_LOCALE=de_DE.UTF-8 shot "welcome-de-$dpi" "$dpi"
+  SHOT_STEPS="NewAct" shot "welcome-recent-$dpi" "$dpi" -load="$SAMPLE"
+  SHOT_CLASS='#32770' SHOT_TITLE="About Tavolix" SHOT_STEPS="AboutAct" shot "about-$dpi" "$dpi"
+  SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE="Über Tavolix" SHOT_STEPS="AboutAct" \
+    shot "about-de-$dpi" "$dpi"
+done
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1

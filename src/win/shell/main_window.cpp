@@ -6,6 +6,7 @@
 #include "win/app/file_version.h"
 #include "win/app/hook_library.h"
 #include "win/app/instance.h"
+#include "win/playback/completion_event.h"
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
 #include "i18n/shared_texts.h"
@@ -26,6 +27,13 @@
 #include "update/update_controller.h"
 
 namespace tv {
+
+namespace {
+
+// Set when the program ends, if another process created it.
+constexpr wchar_t kRunEventName[] = L"Global\\TVRunEvent";
+
+}  // namespace
 
 TtvMain::TtvMain() : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {
   CreateDocumentCommands();
@@ -62,6 +70,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   CreateRecording();
   CreateHelp();
   CreateHotkeys();
+  CreateFrame();
   ReadSettingsFile(commandLine.portable);
   CreateTray();
   app_.EndUpdate();
@@ -266,6 +275,10 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROY:
       KillTimer(hwnd(), kDelayTimerId);
+      // Whoever waits for the program's end is told first.
+      SignalCompletionEvent(kRunEventName);
+      app_.BeginUpdate();
+      documents_->ClearDocument();
       HookOff();
       WriteSettingsAtEnd();
       PostQuitMessage(0);

@@ -41,6 +41,7 @@ class GlobalHotkeys;
 struct TSettings;
 class RibbonBar;
 class RibbonBinding;
+class WelcomeBox;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -124,8 +125,14 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // Opens the settings dialog with its balloon at control n (0 pause on keys, 1 pause on mouse
   // move): a click on a pause balloon leads there. OpenSettingsAt unless a test listens.
   std::function<void(int balloon)> openSettingsAtBalloon;
-  // Opens a web address (the online manual); the shell's browser unless a test listens.
+  // Opens a web address (the online manual, the web links, the About box's homepage); the
+  // shell's browser unless a test listens.
   std::function<void(const std::u16string& url)> onOpenUrl;
+  // Always on top (setting StayOnTop of section UI), applied to the window at once.
+  bool StayOnTop() const;
+  void SetStayOnTop(bool on);
+  // The welcome box over the empty tree (main_window_frame.cpp).
+  WelcomeBox* Welcome();
 
   // The command bar at the top (main_window_ribbon.cpp); exists once the window does.
   RibbonBar* Ribbon() { return ribbon_.get(); }
@@ -189,6 +196,13 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void CreateHelp();
   void CreateTransfer();
   void CreateUpdates();
+  // The welcome box, the About box, always on top and the web links (main_window_frame.cpp).
+  void CreateFrame();
+  void UpdateWelcomeBox();
+  void LayoutWelcomeBox();
+  void WelcomeLinkClicked(const std::u16string& href);
+  void AboutActExecute();
+  void OpenWebAddress(const std::u16string& url);
   bool HandleUpdateMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   struct HotkeyParts;
   struct HotkeyPartsDeleter {
@@ -271,6 +285,10 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<RibbonBinding> ribbonBinding_;
   std::unique_ptr<RibbonBar> ribbon_;
   bool treeFocus_ = false;  // the tree had the keyboard focus when the window last had it
+  struct WelcomeBoxDeleter {
+    void operator()(WelcomeBox* box) const;
+  };
+  std::unique_ptr<WelcomeBox, WelcomeBoxDeleter> welcome_;  // a child of the tree
 };
 
 }  // namespace tv

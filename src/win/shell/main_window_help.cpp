@@ -1,10 +1,8 @@
 // TtvMain: help by keyword (F1, the dialogs' help buttons) opens the online manual in the
 // current language at that keyword.
 #include <windows.h>
-#include <shellapi.h>
 
 #include "shell/help_url.h"
-#include "win/common/wstr.h"
 #include "win/i18n/program_language.h"
 #include "win/shell/help_button.h"
 #include "win/shell/main_window.h"
@@ -13,12 +11,7 @@ namespace tv {
 
 void TtvMain::CreateHelp() {
   SetApplicationHelp([this](const std::u16string& keyword) {
-    const std::u16string url = ManualUrl(FTLanguage().CurLanguageIDStr(), keyword);
-    if (onOpenUrl) {
-      onOpenUrl(url);
-      return;
-    }
-    ShellExecuteW(hwnd(), L"open", W(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenWebAddress(ManualUrl(FTLanguage().CurLanguageIDStr(), keyword));
   });
   app_.Commands[CmdId::HelpAct].onExecute = [] { ApplicationHelp(u"edit"); };
 }

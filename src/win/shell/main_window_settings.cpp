@@ -91,7 +91,6 @@ TSettings TtvMain::CurrentSettings() {
 }
 
 void TtvMain::ApplySettings(const TSettings& s) {
-  settings_->fStayOnTop = s.StayOnTop;
   settings_->fForceStartMinimized = s.StartMinimized;
   settings_->fNoModifierCount = s.NoModifierDownCount;
   editor_->fShowDelDlg = s.ShowDelDlg;
@@ -111,10 +110,19 @@ void TtvMain::ApplySettings(const TSettings& s) {
   Hotkeys().SetPlayHotkey(s.PlayHotkey);
   Updates().Options.doUpdates = s.CheckUpdates;
   if (s.NextUpdate) Updates().Options.NextUpdate = s.NextUpdate;
+  SetStayOnTop(s.StayOnTop);
+}
+
+bool TtvMain::StayOnTop() const { return settings_ && settings_->fStayOnTop; }
+
+void TtvMain::SetStayOnTop(bool on) {
+  if (!settings_) settings_.reset(new SettingsParts);
+  settings_->fStayOnTop = on;
   if (hwnd()) {
-    SetWindowPos(hwnd(), s.StayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+    SetWindowPos(hwnd(), on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
+  app_.Refresh();
 }
 
 void TtvMain::UseSettingsFile(const std::u16string& fileName) {

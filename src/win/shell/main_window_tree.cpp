@@ -108,6 +108,7 @@ void TtvMain::LayoutClient() {
   }
   treeRect.bottom = std::max(treeRect.top, client.bottom - barHeight);
   tree_->Move(treeRect);
+  LayoutWelcomeBox();
 }
 
 void TtvMain::SetStatusText(int panel, const std::u16string& text) {

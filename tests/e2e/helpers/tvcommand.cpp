@@ -3,7 +3,8 @@
 //   tvcommand.exe [--wait SECONDS] [--hidden] STEP...
 // Steps, in order:
 //   NAME        a command of the main window by its name (DelAct, FindRepAct, OptimizeAct,
-//               EditSelectAllAct, SaveAct, Insert...Act, EditDlgAct, EditSelDlgAct):
+//               EditSelectAllAct, SaveAct, Insert...Act, EditDlgAct, EditSelDlgAct, AboutAct,
+//               PinAct):
 //               WM_COMMAND to the main window
 //   key:VK      a key (hex or decimal virtual-key code) pressed in the macro tree's list
 //   dlgkey:VK   a key pressed in the focused control of the program's dialog (waits for one)
@@ -55,6 +56,8 @@ const Named kCommands[] = {
     {L"EditSelDlgAct", tv::CmdId::EditSelDlgAct},
     {L"StopAct", tv::CmdId::StopAct},
     {L"SettingsAct", tv::CmdId::SettingsAct},
+    {L"AboutAct", tv::CmdId::AboutAct},
+    {L"PinAct", tv::CmdId::PinAct},
 };
 
 HWND TreeList(HWND main) {
