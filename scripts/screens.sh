@@ -170,8 +170,12 @@ for dpi in 96 144; do
 done
 # The welcome box over the empty document: for a new user (with the hotkey tip), and with a
 # recent file (a loaded file, then New); the About box. English and German, both resolutions.
+# A new user has no settings file yet (the shots above left recent files in it).
+new_user() { rm -f "$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")/Tavolix/config.xml"; }
 for dpi in 96 144; do
+  new_user
   shot "welcome-$dpi" "$dpi"
+  new_user
   SHOT_LOCALE=de_DE.UTF-8 shot "welcome-de-$dpi" "$dpi"
   SHOT_STEPS="NewAct" shot "welcome-recent-$dpi" "$dpi" -load="$SAMPLE"
   SHOT_CLASS='#32770' SHOT_TITLE="About Tavolix" SHOT_STEPS="AboutAct" shot "about-$dpi" "$dpi"
