@@ -89,7 +89,11 @@ void TtvMain::WelcomeLinkClicked(const std::u16string& href) {
       break;
     }
     case WelcomeLink::Open: app_.Commands.Execute(CmdId::OpenAct); break;
-    case WelcomeLink::Record: app_.Commands.Execute(CmdId::RecInsertAct); break;
+    case WelcomeLink::Record:
+      // Inserting needs a selected row, which an empty document never has: there the link
+      // starts a new recording, as it says.
+      if (!app_.Commands.Execute(CmdId::RecInsertAct)) app_.Commands.Execute(CmdId::RecordAct);
+      break;
     case WelcomeLink::HotkeySettings: OpenSettingsAt(2, -1); break;
     case WelcomeLink::None: return;
   }

@@ -15,6 +15,8 @@
 #include "macro/macro_file.h"
 #include "platform/memory_file_system.h"
 #include "util/text.h"
+#include "win/app/file_version.h"
+#include "win/app/hook_library.h"
 #include "win/common/wstr.h"
 #include "win/shell/about_box.h"
 #include "win/shell/main_window.h"
@@ -114,8 +116,11 @@ class DialogWatch {
 TEST(MainWindowFrame, WelcomeBoxOverTheEmptyDocumentOpensARecentFile) {
   tve2e::TempFolder folder;
   const std::wstring file = WriteMacro(folder, L"Quarterly.tvx");
+  HookLibrary library;
+  ASSERT_TRUE(library.Load(ExecutableFolder()));
   {
     TtvMain window;
+    window.UseHookLibrary(library);
     window.UseSettingsFile(U(folder.File(L"config.xml")));
     ASSERT_TRUE(window.Create(CommandLine{}));
     window.ShowAtStart();
@@ -132,15 +137,33 @@ TEST(MainWindowFrame, WelcomeBoxOverTheEmptyDocumentOpensARecentFile) {
     EXPECT_NEAR((boxRect.left + boxRect.right) / 2, (treeRect.left + treeRect.right) / 2, 1);
     EXPECT_NEAR((boxRect.top + boxRect.bottom) / 2, (treeRect.top + treeRect.bottom) / 2, 1);
 
+    auto click = [&](const std::u16string& href) {
+      auto at = box->LinkPoint(href);
+      ASSERT_TRUE(at.has_value()) << Utf16ToUtf8(href) << " in " << Utf16ToUtf8(box->Html());
+      const LPARAM point = MAKELPARAM(at->x, at->y);
+      SendMessageW(box->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, point);
+      SendMessageW(box->hwnd(), WM_LBUTTONUP, 0, point);
+    };
+    // "Record a new macro" records into the empty document; the box leaves while it records.
+    click(u"#rec");
+    EXPECT_TRUE(window.app().IsRecording());
+    EXPECT_FALSE(box->Visible());
+    window.app().Stop();
+    EXPECT_FALSE(window.app().IsRecording());
+    EXPECT_TRUE(box->Visible()) << "nothing was recorded";
+    {
+      // The hotkey tip's link opens the settings.
+      DialogWatch settings(IDCANCEL);
+      click(u"#hkdef");
+      EXPECT_EQ(settings.Seen(), 1);
+      EXPECT_EQ(settings.LastTitle(), L"Settings");
+    }
+
     window.Documents().RecentFiles = {U(file)};
     window.app().Refresh();
     EXPECT_EQ(box->Html().find(u"#hkdef"), std::u16string::npos) << "recent files hide the tip";
-    auto at = box->LinkPoint(u"0");
-    ASSERT_TRUE(at.has_value()) << Utf16ToUtf8(box->Html());
-    const LPARAM point = MAKELPARAM(at->x, at->y);
     DialogWatch unexpected(IDCANCEL);
-    SendMessageW(box->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, point);
-    SendMessageW(box->hwnd(), WM_LBUTTONUP, 0, point);
+    click(u"0");
 
     EXPECT_EQ(unexpected.Seen(), 0) << tve2e::Utf8(unexpected.LastTitle());
     EXPECT_EQ(window.app().Document.CurrentFileName(), U(file));
