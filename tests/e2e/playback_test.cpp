@@ -177,7 +177,11 @@ TEST_F(Playback, RepeatCountOfTheCommandLinePlaysThatManyPasses) {
   EXPECT_EQ(target.Log().Read("down").size(), 3u);
 }
 
-// The moves of a glide from (100, 500) to (700, 500), as the target saw them.
+// The moves of a glide from (100, 500) to (700, 500), as the target saw them. A window that is
+// slow to take its messages gets consecutive moves merged into the last one (as on Windows), so
+// on a loaded machine the first steps may arrive as one: the first move seen is one of the first
+// few steps.
+constexpr LONG kFirstStepsEnd = 100 + 3 * 18;
 std::vector<POINT> GlideMoves(tv::TPathMode mode, TempFolder& folder) {
   LoggingHelper target;
   EXPECT_TRUE(target.Start(L"tvtarget.exe", folder, {L"--topmost"}));
@@ -203,7 +207,8 @@ TEST_F(Playback, StraightGlideStepsAlongTheLineToTheEndPoint) {
   const std::vector<POINT> moves = GlideMoves(tv::pmLinear, folder);
   // 600 px in steps of 18: 33 steps from the start, then the end point.
   ASSERT_GE(moves.size(), 20u);
-  EXPECT_EQ(moves.front().x, 100);
+  EXPECT_GE(moves.front().x, 100);
+  EXPECT_LE(moves.front().x, kFirstStepsEnd);
   EXPECT_EQ(moves.back().x, 700);
   for (size_t i = 0; i < moves.size(); ++i) {
     EXPECT_EQ(moves[i].y, 500) << i;
@@ -216,7 +221,8 @@ TEST_F(Playback, StraightGlideStepsAlongTheLineToTheEndPoint) {
 TEST_F(Playback, CurvedGlideBowsBetweenStartAndEnd) {
   const std::vector<POINT> moves = GlideMoves(tv::pmCurve, folder);
   ASSERT_GE(moves.size(), 20u);
-  EXPECT_EQ(moves.front().x, 100);
+  EXPECT_GE(moves.front().x, 100);
+  EXPECT_LE(moves.front().x, kFirstStepsEnd);
   EXPECT_EQ(moves.back().x, 700);
   EXPECT_EQ(moves.back().y, 500);
   LONG deepest = 0;
