@@ -360,6 +360,16 @@ void RibbonBar::LoadMetrics() {
   if (TStdSpinEdit* spin = TStdSpinEdit::From(speed_)) spinHeight = spin->PreferredHeight();
   rowHeight_ =
       std::max({ScaleForDpi(24, dpi_), fontHeight_ + ScaleForDpi(8, dpi_), spinHeight + 1});
+  if (paths_ && spinHeight > 0) {
+    // The closed list as high as the spinners above and below it.
+    RECT r{};
+    GetWindowRect(paths_, &r);
+    const int field =
+        static_cast<int>(SendMessageW(paths_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+    const int frame = (r.bottom - r.top) - field;
+    if (field > 0 && frame > 0 && spinHeight - frame > fontHeight_ / 2)
+      SendMessageW(paths_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), spinHeight - frame);
+  }
   // A large button: its picture and two lines of caption.
   contentHeight_ = std::max(
       3 * rowHeight_, ScaleForDpi(8, dpi_) + largeIcon_ + 2 * fontHeight_ + ScaleForDpi(2, dpi_));
@@ -710,23 +720,14 @@ void RibbonBar::PlaceChildren() {
     if (c.hwnd == paths_) {
       RECT r{};
       GetWindowRect(c.hwnd, &r);
-      const int fieldHeight =
-          static_cast<int>(SendMessageW(c.hwnd, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) +
-          ScaleForDpi(6, dpi_);
-      h = std::min(h, fieldHeight);
+      h = r.bottom - r.top;
       const int y = item->rect.top + (rowHeight_ - h) / 2;
       SetWindowPos(c.hwnd, nullptr, x, y, w, h + ScaleForDpi(120, dpi_),
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     } else {
-      // As high as the mouse-path list beside them.
+      // A spin edit keeps the height its font asks for.
       TStdSpinEdit* spin = TStdSpinEdit::From(c.hwnd);
-      if (spin) h = std::min(h, spin->PreferredHeight());
-      if (paths_) {
-        const int listHeight =
-            static_cast<int>(SendMessageW(paths_, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0)) +
-            ScaleForDpi(6, dpi_);
-        if (listHeight > fontHeight_) h = std::min(h, listHeight);
-      }
+      if (spin) h = spin->PreferredHeight();
       const int y = item->rect.top + (rowHeight_ - h) / 2;
       SetWindowPos(c.hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
