@@ -138,6 +138,10 @@ TEST_F(Recording, TheUsersMouseOnTwoWindowsBecomesAMacro) {
       {L"--rect", L"0", L"0", L"800", L"1000", L"--title", L"Target A", L"--class", L"TvTargetA"}));
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == targetA.Hwnd(); }));
   Drive("move 400 500\n");
+  // Under Wine the X server keeps its own pointer, which injected moves do not carry along: a
+  // window appearing later under it (the program's own, at start) brings the pointer back to
+  // wherever an earlier SetCursorPos left it, and that move would be recorded. Put it here too.
+  SetCursorPos(400, 500);
 
   // Recording starts from the command line, the program staying out of the way in the tray.
   ASSERT_TRUE(app.Start({L"-record", L"-minimized"}));
