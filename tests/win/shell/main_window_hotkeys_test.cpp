@@ -19,6 +19,7 @@
 #include "win/app/file_version.h"
 #include "win/app/hook_library.h"
 #include "win/common/wstr.h"
+#include "win/recording/recording_binding.h"
 #include "win/shell/main_window.h"
 
 namespace tv {
@@ -127,6 +128,18 @@ TEST_F(MainWindowHotkeys, TheySwitchRecordingWhileAnotherProgramHasTheFocus) {
   window_.app().Document.SetModified(false);  // no question before the new recording
   PressHotkey(kNewRec);
   EXPECT_TRUE(testing::PumpUntil([&] { return window_.app().IsRecording(); }));
+  PressHotkey(kRec);
+  EXPECT_TRUE(testing::PumpUntil([&] { return !window_.app().IsRecording(); }));
+}
+
+TEST_F(MainWindowHotkeys, ARecordingStartedOutOfSightNamesTheKeyThatStopsIt) {
+  ShowWindow(window_.hwnd(), SW_MINIMIZE);
+  PressHotkey(kRec);
+  ASSERT_TRUE(testing::PumpUntil([&] { return window_.app().IsRecording(); }));
+  const std::u16string balloon = window_.Recording().LastBalloon();
+  EXPECT_NE(balloon.find(u"Ctrl"), std::u16string::npos) << W(balloon);
+  EXPECT_NE(balloon.find(u"R"), std::u16string::npos) << W(balloon);
+  EXPECT_EQ(balloon.rfind(u"Press ", 0), 0u) << W(balloon);
   PressHotkey(kRec);
   EXPECT_TRUE(testing::PumpUntil([&] { return !window_.app().IsRecording(); }));
 }
