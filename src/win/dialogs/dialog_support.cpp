@@ -136,4 +136,13 @@ int CheckGlyphWidth(UINT dpi) {
   return std::max(ScaleForDpi(17, dpi), MetricForDpi(SM_CXMENUCHECK, dpi) + ScaleForDpi(6, dpi));
 }
 
+std::u16string WithoutAccelerator(const std::u16string& text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return out;
+}
+
 }  // namespace tv

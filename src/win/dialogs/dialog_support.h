@@ -45,4 +45,7 @@ void PlaceChild(HWND child, const Rect& r);
 int CheckBoxHeight(UINT dpi);
 int CheckGlyphWidth(UINT dpi);
 
+// A caption without its "&" accelerator marks ("&&" stays one "&"), for measuring it.
+std::u16string WithoutAccelerator(const std::u16string& text);
+
 }  // namespace tv

@@ -30,15 +30,6 @@ std::u16string EditText(HWND edit) {
   return U(text);
 }
 
-std::u16string WithoutAccelerator(const std::u16string& text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
 void Layout(HWND hwnd, FindRepState& st, UINT dpi) {
   st.font.reset(CreateMessageFont(dpi));
   HFONT font = static_cast<HFONT>(st.font.get());

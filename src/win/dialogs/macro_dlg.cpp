@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "win/app/hook_library.h"
 #include "win/common/dpi.h"
+#include "win/common/window_text.h"
 #include "win/common/wstr.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/dialogs/system_cursors.h"
@@ -17,23 +18,6 @@
 namespace tv {
 
 namespace {
-
-std::u16string WithoutAccelerator(const std::u16string& text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
-std::u16string WindowTextOf(HWND hwnd) {
-  int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
-  int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(std::max(copied, 0)));
-  return U(text);
-}
 
 HFONT MakeBold(HFONT font) {
   LOGFONTW lf{};

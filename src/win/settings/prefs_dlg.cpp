@@ -9,6 +9,7 @@
 
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
+#include "win/common/window_text.h"
 #include "win/common/wstr.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/hotkeys/hotkey_edit.h"
@@ -58,23 +59,6 @@ struct PrefsState {
 
   std::array<std::vector<HWND>, kPageCount> pages;
 };
-
-std::u16string WithoutAccelerator(const std::u16string& text) {
-  std::u16string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) ++i;
-    out += text[i];
-  }
-  return out;
-}
-
-std::u16string WindowTextOf(HWND hwnd) {
-  int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
-  int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(std::max(copied, 0)));
-  return U(text);
-}
 
 bool Checked(HWND check) { return Button_GetCheck(check) == BST_CHECKED; }
 void SetChecked(HWND check, bool on) { Button_SetCheck(check, on ? BST_CHECKED : BST_UNCHECKED); }

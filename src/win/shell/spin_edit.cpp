@@ -8,6 +8,7 @@
 
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
+#include "win/common/window_text.h"
 #include "win/common/wstr.h"
 
 namespace tv {
@@ -17,14 +18,6 @@ namespace {
 // The up-down control does not hold the value: it sits in the middle of a wide range and
 // never moves, so that both arrows always answer.
 constexpr int kUpDownMiddle = 16383;
-
-std::u16string WindowTextOf(HWND hwnd) {
-  int length = GetWindowTextLengthW(hwnd);
-  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
-  int copied = GetWindowTextW(hwnd, text.data(), length + 1);
-  text.resize(static_cast<size_t>(std::max(copied, 0)));
-  return U(text);
-}
 
 bool KeyHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
