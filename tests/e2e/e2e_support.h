@@ -62,6 +62,9 @@ class Process {
   DWORD threadId_ = 0;
 };
 
+// A left click of the user at a screen point (the pointer is put there first).
+void ClickAt(POINT p);
+
 // Runs a helper from bin/ to its end; the exit code, or nothing when it did not end in time (it
 // is then terminated).
 std::optional<DWORD> RunHelper(const std::wstring& name, const std::vector<std::wstring>& args,

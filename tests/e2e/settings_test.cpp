@@ -51,15 +51,6 @@ void PressCtrlAltR() {
   SendInput(6, inputs, sizeof(INPUT));
 }
 
-void ClickAt(POINT p) {
-  SetCursorPos(p.x, p.y);
-  INPUT inputs[2] = {};
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(2, inputs, sizeof(INPUT));
-}
-
 TEST(Settings, AChangeInTheDialogIsStoredAndTakesEffectAfterARestart) {
   TempFolder folder;
   ASSERT_TRUE(folder.Copy(BinPath(L"tavolix.exe"), L"tavolix.exe"));
