@@ -39,7 +39,11 @@ LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
       bool pressed = false;
       switch (wParam) {
         case WM_MOUSEMOVE:
-          Post(tv::WM_HOOKMOVE, static_cast<WPARAM>(info->pt.x), static_cast<LPARAM>(info->pt.y));
+          // x as its 32 bits in the unsigned wParam, y sign-extended in the signed lParam: the
+          // numbers a 32-bit build posts, also for a position left of or above the primary
+          // monitor.
+          Post(tv::WM_HOOKMOVE, static_cast<WPARAM>(static_cast<DWORD>(info->pt.x)),
+               static_cast<LPARAM>(info->pt.y));
           break;
         case WM_LBUTTONDOWN:
           button = VK_LBUTTON;
@@ -152,11 +156,14 @@ int SetBlocking(std::atomic<bool>& flag, int on) {
 
 }  // namespace
 
+// The exports carry their plain names in both builds: the compiler decorates __stdcall names
+// only for 32-bit x86 (SetHook@4), and the library is linked with --kill-at, which takes that
+// decoration off the export names.
 extern "C" {
 
 // Starts reporting input to `target`. Returns a positive id, or 0 when the hooks could not be
 // installed.
-int __stdcall SetHook(HWND target) {
+__declspec(dllexport) int __stdcall SetHook(HWND target) {
   EnterCriticalSection(&g_lock);
   g_target = target;
   int id = 0;
@@ -170,7 +177,7 @@ int __stdcall SetHook(HWND target) {
   return id;
 }
 
-int __stdcall RemoveHook() {
+__declspec(dllexport) int __stdcall RemoveHook() {
   EnterCriticalSection(&g_lock);
   g_target = nullptr;
   StopThreadIfIdle();
@@ -178,9 +185,11 @@ int __stdcall RemoveHook() {
   return 1;
 }
 
-int __stdcall DoBlockKeys(int on) { return SetBlocking(g_blockKeys, on); }
+__declspec(dllexport) int __stdcall DoBlockKeys(int on) { return SetBlocking(g_blockKeys, on); }
 
-int __stdcall DoBlockMouseKeys(int on) { return SetBlocking(g_blockMouse, on); }
+__declspec(dllexport) int __stdcall DoBlockMouseKeys(int on) {
+  return SetBlocking(g_blockMouse, on);
+}
 
 }  // extern "C"
 

@@ -249,6 +249,12 @@ long long LogEvent::Int(const std::string& key) const {
   return std::strtoll(value.c_str(), nullptr, 0);
 }
 
+uintptr_t LogEvent::Bits(const std::string& key) const {
+  std::string value = Str(key);
+  if (value.empty()) return 0;
+  return static_cast<uintptr_t>(std::strtoull(value.c_str(), nullptr, 0));
+}
+
 LogEvent ParseLogLine(const std::string& line) {
   LogEvent e;
   e.line = line;
@@ -333,7 +339,7 @@ bool LoggingHelper::Start(const std::wstring& name, const TempFolder& folder,
   if (!Process::Start(BinPath(name), args)) return false;
   auto ready = log_->WaitFor([&](const LogEvent& e) { return e.type == "ready" || !Running(); });
   if (!ready || ready->type != "ready") return false;
-  hwnd_ = reinterpret_cast<HWND>(static_cast<uintptr_t>(ready->Int("hwnd")));
+  hwnd_ = ready->Hwnd("hwnd");
   return true;
 }
 

@@ -108,6 +108,9 @@ struct LogEvent {
   bool Has(const std::string& key) const { return fields.count(key) != 0; }
   std::string Str(const std::string& key) const;
   long long Int(const std::string& key) const;  // decimal or 0x-hex; 0 when absent
+  // A handle or another pointer-sized value, as the helpers log them (all bits, 0x-hex).
+  uintptr_t Bits(const std::string& key) const;
+  HWND Hwnd(const std::string& key) const { return reinterpret_cast<HWND>(Bits(key)); }
 };
 LogEvent ParseLogLine(const std::string& line);
 

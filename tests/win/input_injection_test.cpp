@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -55,8 +56,9 @@ TEST_F(InjectionTest, AbsoluteMovesLandOnTheRequestedPixelsIncludingTheEdges) {
       if (++missCount == 3) break;  // each miss waits out the deadline
       POINT now;
       GetCursorPos(&now);
-      misses += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")->(" +
-                std::to_string(now.x) + "," + std::to_string(now.y) + ") ";
+      char miss[64];
+      snprintf(miss, sizeof miss, "(%d,%d)->(%ld,%ld) ", p.x, p.y, now.x, now.y);
+      misses += miss;
     }
   }
   EXPECT_EQ(misses, "") << points.size() << " points";

@@ -55,8 +55,12 @@ std::u16string ConfigFloatText(double value) {
   std::string out = sign;
   if (exponent >= 15 || exponent < -5) {
     out += digits[0];
-    if (digits.size() > 1) out += "," + digits.substr(1);
-    out += "E" + std::to_string(exponent);
+    if (digits.size() > 1) {
+      out += ',';
+      out += digits.substr(1);
+    }
+    out += 'E';
+    out += std::to_string(exponent);
   } else if (exponent < 0) {
     out += "0," + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
   } else {

@@ -33,9 +33,15 @@ void ForEachXmlChar(std::u16string_view text, Out out) {
 }
 
 std::u16string ElementStart(const XmlNode& node) {
-  std::u16string out = u"<" + CleanXmlName(node.Name());
-  for (const auto& a : node.Attributes())
-    out += u" " + CleanXmlName(a.name) + u"=\"" + EscapeXmlAttribute(a.value) + u"\"";
+  std::u16string out = u"<";
+  out += CleanXmlName(node.Name());
+  for (const auto& a : node.Attributes()) {
+    out += u' ';
+    out += CleanXmlName(a.name);
+    out += u"=\"";
+    out += EscapeXmlAttribute(a.value);
+    out += u'"';
+  }
   return out;
 }
 
@@ -65,9 +71,14 @@ std::u16string CDataText(std::u16string_view value) {
 std::u16string PiText(const XmlNode& node) {
   std::u16string value;
   ForEachXmlChar(node.Value(), [&](char16_t c) { value += c; });
-  for (size_t pos; (pos = value.find(u"?>")) != std::u16string::npos;) value.insert(pos + 1, u" ");
-  std::u16string out = u"<?" + CleanXmlName(node.Name());
-  if (!value.empty()) out += u" " + value;
+  for (size_t pos; (pos = value.find(u"?>")) != std::u16string::npos;)
+    value.insert(pos + 1, 1, u' ');
+  std::u16string out = u"<?";
+  out += CleanXmlName(node.Name());
+  if (!value.empty()) {
+    out += u' ';
+    out += value;
+  }
   return out + u"?>";
 }
 

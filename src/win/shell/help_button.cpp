@@ -13,8 +13,16 @@ HelpHandler& Handler() {
   return handler;
 }
 
+// Asks a help button for its keyword: the subclass answers with its reference data, any other
+// window with 0. (GetWindowSubclass would do, but x86-64 mingw's import library lacks it.)
+UINT KeywordQuery() {
+  static const UINT message = RegisterWindowMessageW(L"TavolixHelpKeyword");
+  return message;
+}
+
 LRESULT CALLBACK HelpButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                 DWORD_PTR data) {
+  if (msg == KeywordQuery() && msg != 0) return static_cast<LRESULT>(data);
   if (msg == WM_NCDESTROY) {
     RemoveWindowSubclass(hwnd, &HelpButtonProc, id);
     delete reinterpret_cast<std::u16string*>(data);
@@ -23,9 +31,8 @@ LRESULT CALLBACK HelpButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 }
 
 std::u16string* KeywordOf(HWND button) {
-  DWORD_PTR data = 0;
-  if (!button || !GetWindowSubclass(button, &HelpButtonProc, kSubclassId, &data)) return nullptr;
-  return reinterpret_cast<std::u16string*>(data);
+  if (!button || KeywordQuery() == 0) return nullptr;
+  return reinterpret_cast<std::u16string*>(SendMessageW(button, KeywordQuery(), 0, 0));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "win/shell/tray_icon.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
 
 #include "win/common/wstr.h"
 
@@ -16,6 +18,22 @@ void CopyText(wchar_t* to, size_t capacity, const std::u16string& text) {
   std::copy(w.begin(), w.end(), to);
 }
 
+// Where each record that NotifyIconDataSize names ends in the 32-bit layout, and where the same
+// fields end in this build's: a 64-bit record has 8-byte handles and padding, and the shell
+// reads only the fields of a size it knows.
+struct RecordEnd {
+  uint32_t size32;
+  uint32_t size;
+};
+constexpr RecordEnd kRecordEnds[] = {
+    {152, NOTIFYICONDATAW_V1_SIZE}, {932, offsetof(NOTIFYICONDATAW, dwInfoFlags)},
+    {936, NOTIFYICONDATAW_V2_SIZE}, {952, NOTIFYICONDATAW_V3_SIZE},
+    {956, sizeof(NOTIFYICONDATAW)},
+};
+static_assert(sizeof(void*) != 4 || std::all_of(std::begin(kRecordEnds), std::end(kRecordEnds),
+                                                [](RecordEnd e) { return e.size == e.size32; }),
+              "the 32-bit layout is the one NotifyIconDataSize counts in");
+
 uint32_t RecordSize() {
   // The real version: GetVersionEx reports what the manifest admits.
   using RtlGetVersionFn = LONG(WINAPI*)(OSVERSIONINFOW*);
@@ -26,11 +44,18 @@ uint32_t RecordSize() {
                         reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
                   : nullptr;
   if (!fn || fn(&info) != 0) return sizeof(NOTIFYICONDATAW);
-  return std::min<uint32_t>(NotifyIconDataSize(info.dwMajorVersion, info.dwMinorVersion),
-                            sizeof(NOTIFYICONDATAW));
+  return NotifyIconRecordSize(info.dwMajorVersion, info.dwMinorVersion);
 }
 
 }  // namespace
+
+uint32_t NotifyIconRecordSize(uint32_t major, uint32_t minor) {
+  const uint32_t size32 = NotifyIconDataSize(major, minor);
+  for (const RecordEnd& e : kRecordEnds) {
+    if (e.size32 == size32) return e.size;
+  }
+  return sizeof(NOTIFYICONDATAW);
+}
 
 TCustomTrayIconEx::TCustomTrayIconEx() {
   FData.cbSize = RecordSize();

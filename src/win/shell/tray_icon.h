@@ -17,6 +17,10 @@ namespace tv {
 inline constexpr wchar_t kTrayWindowClass[] = L"TTrayIconEx";
 inline constexpr UINT WM_TRAYNOTIFY = WM_USER + kTrayCallbackOffset;
 
+// The notify-icon record size for a Windows version in this build's layout: the fields that
+// NotifyIconDataSize counts in the 32-bit layout.
+uint32_t NotifyIconRecordSize(uint32_t major, uint32_t minor);
+
 class TCustomTrayIconEx final : public Window<TCustomTrayIconEx> {
  public:
   TCustomTrayIconEx();

@@ -16,13 +16,15 @@ HWND H(WindowHandle w) { return reinterpret_cast<HWND>(w); }
 
 // SendMessage that gives up on a companion that hangs or takes too long: 0 then. While it
 // waits, messages sent to this thread are handled, so an answer sent back re-entrantly (the
-// folder record during the path query) reaches the main window.
+// folder record during the path query) reaches the main window. The answer counts with its low
+// 32 bits, sign-extended, as a 32-bit build receives it: a 64-bit companion's wider answer
+// means the same to either build.
 int64_t SendWithTimeout(HWND target, UINT msg, WPARAM wParam, LPARAM lParam, UINT timeoutMs) {
   DWORD_PTR result = 0;
   if (!SendMessageTimeoutW(target, msg, wParam, lParam, SMTO_NORMAL | SMTO_ABORTIFHUNG, timeoutMs,
                            &result))
     return 0;
-  return static_cast<int64_t>(static_cast<LRESULT>(result));
+  return static_cast<int32_t>(static_cast<uint32_t>(result));
 }
 
 }  // namespace

@@ -102,6 +102,14 @@ class EventLog {
   HANDLE file_ = INVALID_HANDLE_VALUE;
 };
 
+// Handles and other pointer-sized values in log lines, written with "0x%llX": all of their
+// bits, so that a handle a 64-bit helper logs is the same handle when a test reads it back
+// (LogEvent::Bits), and a value that carries more than its low 32 bits shows.
+inline unsigned long long LogBits(uintptr_t value) { return value; }
+inline unsigned long long LogBits(const void* handle) {
+  return reinterpret_cast<uintptr_t>(handle);
+}
+
 // Numbers on helper command lines: decimal or 0x-hex, with an optional sign.
 inline bool ParseNumber(const wchar_t* text, long long& value) {
   if (!text || !*text) return false;

@@ -23,8 +23,8 @@ constexpr UINT_PTR kTurnTimer = 1;
 void LogButton(HWND hwnd, const char* what, const char* button, LPARAM lParam) {
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ClientToScreen(hwnd, &pt);
-  g_log.Line("%s button=%s x=%ld y=%ld t=%lld extra=0x%lX", what, button, pt.x, pt.y,
-             tvtest::NowMicroseconds(), static_cast<unsigned long>(GetMessageExtraInfo()));
+  g_log.Line("%s button=%s x=%ld y=%ld t=%lld extra=0x%llX", what, button, pt.x, pt.y,
+             tvtest::NowMicroseconds(), tvtest::LogBits(GetMessageExtraInfo()));
 }
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -85,8 +85,7 @@ int wmain(int argc, wchar_t** argv) {
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   UpdateWindow(hwnd);
   SetTimer(hwnd, kTurnTimer, after, nullptr);
-  g_log.Line("ready hwnd=0x%lX pid=%lu",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)), GetCurrentProcessId());
+  g_log.Line("ready hwnd=0x%llX pid=%lu", tvtest::LogBits(hwnd), GetCurrentProcessId());
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -58,16 +58,16 @@ void LogTransfer(WPARAM wParam, const COPYDATASTRUCT* cds) {
     CloseHandle(f);
   }
   char line[256];
-  snprintf(line, sizeof line, "transfer code=%lu cb=%lu wparam=0x%lX size=%lld head=%lu,%lu",
-           static_cast<unsigned long>(cds->dwData), static_cast<unsigned long>(cds->cbData),
-           static_cast<unsigned long>(wParam), size, head[0], head[1]);
+  snprintf(line, sizeof line, "transfer code=%llu cb=%lu wparam=0x%llX size=%lld head=%lu,%lu",
+           tvtest::LogBits(cds->dwData), static_cast<unsigned long>(cds->cbData),
+           tvtest::LogBits(wParam), size, head[0], head[1]);
   g_log.LineWithText(line, path);
 }
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case 0x44A:  // WM_VERSIONQUERY
-      g_log.Line("version asked=%ld", static_cast<long>(wParam));
+      g_log.Line("version asked=%llu", tvtest::LogBits(wParam));
       return static_cast<LRESULT>(g_version);
     case 0x449: {  // WM_PATHQUERY
       HWND asker = reinterpret_cast<HWND>(wParam);
@@ -79,9 +79,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         cds.lpData = g_folder.data();
         result = SendMessageW(asker, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds));
       }
-      g_log.Line("pathquery asker=0x%lX answered=%d result=%ld",
-                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(asker)),
-                 g_hasFolder ? 1 : 0, static_cast<long>(result));
+      g_log.Line("pathquery asker=0x%llX answered=%d result=%lld", tvtest::LogBits(asker),
+                 g_hasFolder ? 1 : 0, static_cast<long long>(result));
       return 0;
     }
     case WM_COPYDATA: {
@@ -91,8 +90,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return static_cast<LRESULT>(g_accept);
       }
       char head[64];
-      snprintf(head, sizeof head, "copydata code=%lu",
-               cds ? static_cast<unsigned long>(cds->dwData) : 0ul);
+      snprintf(head, sizeof head, "copydata code=%llu", cds ? tvtest::LogBits(cds->dwData) : 0ull);
       g_log.LineWithText(head, RecordText(cds));
       return TRUE;
     }
@@ -139,8 +137,7 @@ int wmain(int argc, wchar_t** argv) {
                               480, 40, 300, 160, nullptr, nullptr, wc.hInstance, nullptr);
   if (!hwnd) return 6;
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-  g_log.Line("ready hwnd=0x%lX pid=%lu",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)), GetCurrentProcessId());
+  g_log.Line("ready hwnd=0x%llX pid=%lu", tvtest::LogBits(hwnd), GetCurrentProcessId());
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

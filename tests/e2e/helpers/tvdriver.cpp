@@ -33,8 +33,8 @@ void Send(INPUT& in, const char* description) {
   if (in.type == INPUT_MOUSE) in.mi.dwExtraInfo = g_extra;
   if (in.type == INPUT_KEYBOARD) in.ki.dwExtraInfo = g_extra;
   if (SendInput(1, &in, sizeof in) != 1) g_failed = true;
-  g_log.Line("sent %s t=%lld extra=0x%lX", description, tvtest::NowMicroseconds(),
-             static_cast<unsigned long>(g_extra));
+  g_log.Line("sent %s t=%lld extra=0x%llX", description, tvtest::NowMicroseconds(),
+             tvtest::LogBits(g_extra));
 }
 
 // Absolute coordinates are normalised to 0..65535 over the virtual screen. Windows and Wine

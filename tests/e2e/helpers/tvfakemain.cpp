@@ -22,7 +22,7 @@ tvtest::EventLog g_log;
 
 void LogCopyData(WPARAM wParam, const COPYDATASTRUCT* cds) {
   if (!cds) {
-    g_log.Line("copydata none wparam=0x%lX", static_cast<unsigned long>(wParam));
+    g_log.Line("copydata none wparam=0x%llX", tvtest::LogBits(wParam));
     return;
   }
   std::wstring text;
@@ -38,10 +38,9 @@ void LogCopyData(WPARAM wParam, const COPYDATASTRUCT* cds) {
     }
   }
   char head[256];
-  snprintf(head, sizeof head, "copydata code=%lu cb=%lu wparam=0x%lX data=%d nul=%d t=%lld",
-           static_cast<unsigned long>(cds->dwData), static_cast<unsigned long>(cds->cbData),
-           static_cast<unsigned long>(wParam), cds->lpData ? 1 : 0, nul ? 1 : 0,
-           tvtest::NowMicroseconds());
+  snprintf(head, sizeof head, "copydata code=%llu cb=%lu wparam=0x%llX data=%d nul=%d t=%lld",
+           tvtest::LogBits(cds->dwData), static_cast<unsigned long>(cds->cbData),
+           tvtest::LogBits(wParam), cds->lpData ? 1 : 0, nul ? 1 : 0, tvtest::NowMicroseconds());
   g_log.LineWithText(head, text);
 }
 
@@ -51,7 +50,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       LogCopyData(wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
       return TRUE;
     case 0x449:  // WM_PATHQUERY
-      g_log.Line("pathquery asker=0x%lX", static_cast<unsigned long>(wParam));
+      g_log.Line("pathquery asker=0x%llX", tvtest::LogBits(wParam));
       return 0;
     case WM_DESTROY:
       g_log.Line("closed");
@@ -96,8 +95,7 @@ int wmain(int argc, wchar_t** argv) {
                               40, 400, 200, nullptr, nullptr, wc.hInstance, nullptr);
   if (!hwnd) return 6;
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
-  g_log.Line("ready hwnd=0x%lX pid=%lu",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)), GetCurrentProcessId());
+  g_log.Line("ready hwnd=0x%llX pid=%lu", tvtest::LogBits(hwnd), GetCurrentProcessId());
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

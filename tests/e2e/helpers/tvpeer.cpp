@@ -46,10 +46,10 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
     }
     char head[160];
-    snprintf(head, sizeof head, "answer code=%lu cb=%lu wparam=0x%lX nul=%d",
-             cds ? static_cast<unsigned long>(cds->dwData) : 0UL,
-             cds ? static_cast<unsigned long>(cds->cbData) : 0UL,
-             static_cast<unsigned long>(wParam), nul ? 1 : 0);
+    snprintf(head, sizeof head, "answer code=%llu cb=%lu wparam=0x%llX nul=%d",
+             cds ? tvtest::LogBits(cds->dwData) : 0ULL,
+             cds ? static_cast<unsigned long>(cds->cbData) : 0UL, tvtest::LogBits(wParam),
+             nul ? 1 : 0);
     g_log.LineWithText(head, text);
     g_answered = true;
     return TRUE;
@@ -162,8 +162,8 @@ int wmain(int argc, wchar_t** argv) {
       cds.lpData = null ? nullptr : bytes.data();
       LRESULT result = SendMessageW(target, WM_COPYDATA, static_cast<WPARAM>(wParam),
                                     reinterpret_cast<LPARAM>(&cds));
-      g_log.Line("sent code=%lld cb=%lu result=%ld", code, static_cast<unsigned long>(count),
-                 static_cast<long>(result));
+      g_log.Line("sent code=%lld cb=%lu result=%lld", code, static_cast<unsigned long>(count),
+                 static_cast<long long>(result));
     } else {
       return 2;
     }

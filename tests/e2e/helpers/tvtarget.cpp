@@ -25,7 +25,7 @@ namespace {
 
 tvtest::EventLog g_log;
 
-unsigned long Extra() { return static_cast<unsigned long>(GetMessageExtraInfo()); }
+unsigned long long Extra() { return tvtest::LogBits(GetMessageExtraInfo()); }
 
 POINT ClientPoint(HWND hwnd, LPARAM lParam) {
   POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -35,12 +35,12 @@ POINT ClientPoint(HWND hwnd, LPARAM lParam) {
 
 void LogButton(HWND hwnd, const char* what, const char* button, LPARAM lParam) {
   POINT pt = ClientPoint(hwnd, lParam);
-  g_log.Line("%s button=%s x=%ld y=%ld t=%lld extra=0x%lX", what, button, pt.x, pt.y,
+  g_log.Line("%s button=%s x=%ld y=%ld t=%lld extra=0x%llX", what, button, pt.x, pt.y,
              tvtest::NowMicroseconds(), Extra());
 }
 
 void LogKey(const char* what, WPARAM wParam, LPARAM lParam, bool sys) {
-  g_log.Line("%s vk=0x%02X scan=0x%02X sys=%d t=%lld extra=0x%lX", what,
+  g_log.Line("%s vk=0x%02X scan=0x%02X sys=%d t=%lld extra=0x%llX", what,
              static_cast<unsigned>(wParam), static_cast<unsigned>((lParam >> 16) & 0x1FF),
              sys ? 1 : 0, tvtest::NowMicroseconds(), Extra());
 }
@@ -49,7 +49,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_MOUSEMOVE: {
       POINT pt = ClientPoint(hwnd, lParam);
-      g_log.Line("move x=%ld y=%ld t=%lld extra=0x%lX", pt.x, pt.y, tvtest::NowMicroseconds(),
+      g_log.Line("move x=%ld y=%ld t=%lld extra=0x%llX", pt.x, pt.y, tvtest::NowMicroseconds(),
                  Extra());
       return 0;
     }
@@ -67,7 +67,7 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       // Wheel messages carry screen coordinates already.
-      g_log.Line("wheel axis=%s delta=%d x=%d y=%d t=%lld extra=0x%lX",
+      g_log.Line("wheel axis=%s delta=%d x=%d y=%d t=%lld extra=0x%llX",
                  msg == WM_MOUSEWHEEL ? "v" : "h", GET_WHEEL_DELTA_WPARAM(wParam),
                  GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), tvtest::NowMicroseconds(), Extra());
       return 0;
@@ -139,9 +139,8 @@ int wmain(int argc, wchar_t** argv) {
   SetForegroundWindow(hwnd);
   SetFocus(hwnd);
   UpdateWindow(hwnd);
-  g_log.Line("ready hwnd=0x%lX pid=%lu left=%d top=%d width=%d height=%d",
-             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hwnd)), GetCurrentProcessId(),
-             left, top, width, height);
+  g_log.Line("ready hwnd=0x%llX pid=%lu left=%d top=%d width=%d height=%d",
+             tvtest::LogBits(hwnd), GetCurrentProcessId(), left, top, width, height);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -1,5 +1,6 @@
 // The main window's tray icon in process: balloons reach the icon only with balloon hints on,
-// and a click on a pause balloon leads to the settings at the matching check box.
+// and a click on a pause balloon leads to the settings at the matching check box; the shell is
+// told a record size of this build's layout.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "playback/player_ports.h"
 #include "win/common/wstr.h"
 #include "win/shell/main_window.h"
+#include "win/shell/tray_icon.h"
 
 namespace tv {
 namespace {
@@ -66,6 +68,21 @@ TEST(MainWindowTray, MinimizingHidesTheWindowAndOpenMainWndActBringsItBack) {
   MSG msg;
   while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
+}
+
+TEST(TrayIconRecord, TheShellIsToldASizeOfThisBuildsRecordLayout) {
+  // A size of the 32-bit layout in a 64-bit build cuts a field in two; the shell then reads the
+  // first version's fields only (no balloons).
+  const struct {
+    uint32_t major, minor, size;
+  } cases[] = {
+      {10, 0, sizeof(NOTIFYICONDATAW)},
+      {6, 1, sizeof(NOTIFYICONDATAW)},
+      {5, 1, NOTIFYICONDATAW_V2_SIZE},
+      {4, 0, NOTIFYICONDATAW_V1_SIZE},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(NotifyIconRecordSize(c.major, c.minor), c.size) << c.major << "." << c.minor;
 }
 
 }  // namespace
