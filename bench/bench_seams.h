@@ -1,5 +1,6 @@
 #pragma once
 // Seams of the portable core that do nothing, so that benchmarks time only the core's own work.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,9 @@
 #include "platform/main_window_port.h"
 
 namespace tvbench {
+
+// The size of the large documents the benchmarks work on.
+inline constexpr size_t kMillion = 1000000;
 
 // A main window that is always shown and answers every question with `answer`.
 class QuietPort : public tv::MainWindowPort {

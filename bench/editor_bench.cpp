@@ -72,15 +72,13 @@ struct Editor {
   }
 };
 
-constexpr size_t kMillion = 1000000;
-
 void BM_OptimizeMillion(benchmark::State& state) {
   size_t merges = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto e = std::make_unique<Editor>(kMillion);
+    auto e = std::make_unique<Editor>(tvbench::kMillion);
     state.ResumeTiming();
-    merges = e->editor.OptimizeRange(static_cast<std::ptrdiff_t>(kMillion) - 1, 0);
+    merges = e->editor.OptimizeRange(static_cast<std::ptrdiff_t>(tvbench::kMillion) - 1, 0);
     state.PauseTiming();
     e.reset();
     state.ResumeTiming();
@@ -92,7 +90,7 @@ BENCHMARK(BM_OptimizeMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_DeleteHundredThousandOfMillion(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto e = std::make_unique<Editor>(kMillion);
+    auto e = std::make_unique<Editor>(tvbench::kMillion);
     e->SelectEveryTenthRow();
     state.ResumeTiming();
     e->editor.DelActExecute();
@@ -107,7 +105,7 @@ BENCHMARK(BM_DeleteHundredThousandOfMillion)->Unit(benchmark::kMillisecond)->Ite
 void BM_PasteHundredThousandIntoMillion(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto e = std::make_unique<Editor>(kMillion);
+    auto e = std::make_unique<Editor>(tvbench::kMillion);
     e->SelectEveryTenthRow();
     e->editor.EditCopyActExecute();
     e->tree.SetFocusedRow(size_t{3});
@@ -124,7 +122,7 @@ BENCHMARK(BM_PasteHundredThousandIntoMillion)->Unit(benchmark::kMillisecond)->It
 void BM_CutPasteHundredThousandInMillion(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto e = std::make_unique<Editor>(kMillion);
+    auto e = std::make_unique<Editor>(tvbench::kMillion);
     e->SelectEveryTenthRow();
     e->tree.SetFocusedRow(size_t{5});
     e->editor.EditCutActExecute();
@@ -140,7 +138,7 @@ BENCHMARK(BM_CutPasteHundredThousandInMillion)->Unit(benchmark::kMillisecond)->I
 
 // The recorder's pass over the last pair after each click, at the end of a million actions.
 void BM_PairModeAtTheEndOfMillion(benchmark::State& state) {
-  Editor e(kMillion);
+  Editor e(tvbench::kMillion);
   for (auto _ : state) {
     e.tree.AppendAction(std::make_unique<TMacroAction>(atSleep));
     e.tree.AppendAction(std::make_unique<TMacroAction>(atSleep));

@@ -48,8 +48,6 @@ struct Tree {
   }
 };
 
-constexpr size_t kMillion = 1000000;
-
 // Opening a file: the document takes the read list and the tree gives the rows.
 void BM_LoadMillion(benchmark::State& state) {
   tvbench::QuietPort port{1};
@@ -58,7 +56,7 @@ void BM_LoadMillion(benchmark::State& state) {
   MacroTreeModel tree{app, app.Document, texts};
   for (auto _ : state) {
     state.PauseTiming();
-    auto list = Recording(kMillion);
+    auto list = Recording(tvbench::kMillion);
     state.ResumeTiming();
     app.Document.ReplaceActions(std::move(list));
     benchmark::DoNotOptimize(tree.RowCount());
@@ -70,20 +68,20 @@ void BM_LoadMillion(benchmark::State& state) {
 BENCHMARK(BM_LoadMillion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FilterToggleMillion(benchmark::State& state) {
-  Tree t(kMillion);
+  Tree t(tvbench::kMillion);
   for (auto _ : state) t.app.Commands.Execute(CmdId::ShowMouseMovesAct);  // SyncRows
 }
 BENCHMARK(BM_FilterToggleMillion)->Unit(benchmark::kMillisecond);
 
 void BM_MergePathRowsMillion(benchmark::State& state) {
-  Tree t(kMillion, false);
+  Tree t(tvbench::kMillion, false);
   t.app.Document.SaveMousePath = true;
   for (auto _ : state) t.tree.MergePathRows();
 }
 BENCHMARK(BM_MergePathRowsMillion)->Unit(benchmark::kMillisecond);
 
 void BM_SelectAllMillion(benchmark::State& state) {
-  Tree t(kMillion);
+  Tree t(tvbench::kMillion);
   for (auto _ : state) {
     t.tree.SelectAll();
     t.tree.ClearSelection();
@@ -93,7 +91,7 @@ BENCHMARK(BM_SelectAllMillion)->Unit(benchmark::kMillisecond);
 
 // One screen of rows painted: texts, icon and colour of 40 rows at a random place.
 void BM_PaintScreenMillion(benchmark::State& state) {
-  Tree t(kMillion);
+  Tree t(tvbench::kMillion);
   std::mt19937 random(2);
   size_t rows = t.tree.RowCount();
   for (auto _ : state) {
@@ -111,7 +109,7 @@ BENCHMARK(BM_PaintScreenMillion)->Unit(benchmark::kMicrosecond);
 
 // Inserting one action after a random row and deleting it again, with selection of the row.
 void BM_InsertDeleteMillion(benchmark::State& state) {
-  Tree t(kMillion);
+  Tree t(tvbench::kMillion);
   std::mt19937 random(3);
   for (auto _ : state) {
     size_t row = random() % t.tree.RowCount();
@@ -126,7 +124,7 @@ BENCHMARK(BM_InsertDeleteMillion)->Unit(benchmark::kMicrosecond);
 
 // Row <-> action <-> index lookups at random places.
 void BM_LookupsMillion(benchmark::State& state) {
-  Tree t(kMillion);
+  Tree t(tvbench::kMillion);
   std::mt19937 random(4);
   size_t rows = t.tree.RowCount();
   for (auto _ : state) {
@@ -134,14 +132,14 @@ void BM_LookupsMillion(benchmark::State& state) {
     TMacroAction& a = t.tree.RowAction(row);
     benchmark::DoNotOptimize(t.tree.IndexOf(a));
     benchmark::DoNotOptimize(t.tree.RowOf(a));
-    benchmark::DoNotOptimize(t.tree.RowBefore(random() % kMillion));
+    benchmark::DoNotOptimize(t.tree.RowBefore(random() % tvbench::kMillion));
   }
 }
 BENCHMARK(BM_LookupsMillion)->Unit(benchmark::kMicrosecond);
 
 // Appending as a recording does, into a document that already holds a million actions.
 void BM_AppendIntoMillion(benchmark::State& state) {
-  Tree t(kMillion);
+  Tree t(tvbench::kMillion);
   for (auto _ : state) t.tree.AppendAction(std::make_unique<TMacroAction>(atClick));
 }
 BENCHMARK(BM_AppendIntoMillion)->Unit(benchmark::kMicrosecond);

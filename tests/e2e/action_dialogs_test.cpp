@@ -15,6 +15,7 @@
 #include "app/version.h"
 #include "e2e_documents.h"
 #include "e2e_support.h"
+#include "e2e_windows.h"
 #include "macro/byte_stream.h"
 #include "macro/macro_file.h"
 
@@ -31,23 +32,11 @@ constexpr POINT kAway{1000, 600};
 
 std::string MacroBytes(const Actions& list) { return MacroFileBytes(DesktopHeader(), list); }
 
-std::wstring ChildText(HWND dialog, int id) {
-  wchar_t buf[512] = {};
-  GetDlgItemTextW(dialog, id, buf, 512);
-  return buf;
-}
-
 // A number box's text (the text box inside the spin edit).
-std::wstring NumberText(HWND dialog, int id) {
-  HWND edit = FindWindowExW(GetDlgItem(dialog, id), nullptr, L"Edit", nullptr);
-  wchar_t buf[64] = {};
-  SendMessageW(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buf));  // another process's box
-  return buf;
-}
+std::wstring NumberText(HWND dialog, int id) { return SpinBoxText(GetDlgItem(dialog, id)); }
 
 void SetNumberText(HWND dialog, int id, const std::wstring& text) {
-  HWND edit = FindWindowExW(GetDlgItem(dialog, id), nullptr, L"Edit", nullptr);
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  SetSpinBoxText(GetDlgItem(dialog, id), text);
 }
 
 LRESULT ComboIndex(HWND dialog, int id) {

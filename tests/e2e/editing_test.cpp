@@ -18,6 +18,7 @@
 #include "app/version.h"
 #include "e2e_documents.h"
 #include "e2e_support.h"
+#include "e2e_windows.h"
 #include "macro/byte_stream.h"
 #include "macro/macro_file.h"
 
@@ -64,12 +65,6 @@ HWND ProgramWindow(const Tavolix& app, const wchar_t* cls, const std::wstring& t
     if (title == buf) return w;
   }
   return nullptr;
-}
-
-std::wstring ChildText(HWND dialog, int id) {
-  wchar_t buf[512] = {};
-  GetDlgItemTextW(dialog, id, buf, 512);
-  return buf;
 }
 
 class EditingScenario : public ::testing::Test {

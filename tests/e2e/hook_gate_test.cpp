@@ -2,24 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "e2e_support.h"
+#include "e2e_windows.h"
 
 namespace tve2e {
 namespace {
-
-std::wstring WindowText(HWND hwnd) {
-  wchar_t text[512] = {};
-  GetWindowTextW(hwnd, text, 512);
-  return text;
-}
-
-BOOL CALLBACK CollectStaticText(HWND child, LPARAM lp) {
-  wchar_t cls[64] = {};
-  GetClassNameW(child, cls, 64);
-  if (_wcsicmp(cls, L"Static") == 0 && GetWindowTextLengthW(child) > 0) {
-    *reinterpret_cast<std::wstring*>(lp) += WindowText(child);
-  }
-  return TRUE;
-}
 
 // Starts the copy of the program in `folder`, expects the error box and no main window, dismisses
 // the box and expects the program to end.
@@ -37,10 +23,8 @@ void ExpectWrongHookLibraryMessage(const TempFolder& folder) {
     return box != nullptr || !app.Running();
   }));
   ASSERT_NE(box, nullptr) << "no message box";
-  EXPECT_EQ(WindowText(box), L"Tavolix");
-  std::wstring text;
-  EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
-  EXPECT_EQ(text, L"Wrong Hook DLL Version!");
+  EXPECT_EQ(TextOf(box), L"Tavolix");
+  EXPECT_EQ(StaticTexts(box), L"Wrong Hook DLL Version!");
   EXPECT_TRUE(GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_TOPMOST) << "system modal";
 
   PostMessageW(box, WM_COMMAND, IDOK, 0);

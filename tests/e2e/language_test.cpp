@@ -4,20 +4,10 @@
 #include <string>
 
 #include "e2e_support.h"
+#include "e2e_windows.h"
 
 namespace tve2e {
 namespace {
-
-BOOL CALLBACK CollectStaticText(HWND child, LPARAM lp) {
-  wchar_t cls[64] = {};
-  GetClassNameW(child, cls, 64);
-  if (_wcsicmp(cls, L"Static") == 0) {
-    wchar_t text[512] = {};
-    GetWindowTextW(child, text, 512);
-    *reinterpret_cast<std::wstring*>(lp) += text;
-  }
-  return TRUE;
-}
 
 // A copy of the program and its hook library in a folder without tvlang.dll.
 struct WithoutLanguageLibrary : ::testing::Test {
@@ -35,9 +25,7 @@ TEST_F(WithoutLanguageLibrary, OneErrorBoxThenTheProgramRuns) {
   ASSERT_TRUE(app.Start({}, folder.File(L"tavolix.exe"), BinFolder()));
   HWND box = app.WaitForWindow(L"#32770");
   ASSERT_NE(box, nullptr) << "no error box";
-  std::wstring text;
-  EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
-  EXPECT_EQ(text, L"Source Dll not Found!");
+  EXPECT_EQ(StaticTexts(box), L"Source Dll not Found!");
   EXPECT_TRUE(app.Windows(L"TtvMain").empty()) << "the box comes while the window is created";
 
   PostMessageW(box, WM_COMMAND, IDOK, 0);

@@ -14,6 +14,7 @@
 #include "app/commands.h"
 #include "e2e_documents.h"
 #include "e2e_support.h"
+#include "e2e_windows.h"
 #include "input/markers.h"
 
 namespace tve2e {
@@ -23,18 +24,6 @@ void Command(HWND main, tv::CmdId id) { PostCommand(main, id); }
 
 // The text length of a panel of the main window's status bar; -1 when it cannot be read.
 // SB_GETTEXTLENGTH carries no pointer, so it works from another process.
-int PanelLength(HWND main, int panel) {
-  HWND bar = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
-  DWORD_PTR result = 0;
-  if (!bar || !SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0,
-                                   SMTO_ABORTIFHUNG, 5000, &result))
-    return -1;
-  return LOWORD(result);
-}
-
-// Panel 1 says "Recording" while a recording runs.
-bool IsRecording(HWND main) { return PanelLength(main, 1) > 0; }
-
 // One action line of tvx dump: "#3 click delay=50 p1=1 p2=1 ... count=2 text="..." ...".
 struct DumpedAction {
   std::string kind;
@@ -222,8 +211,9 @@ TEST_F(Recording, TheUsersMouseOnTwoWindowsBecomesAMacro) {
     const auto& w = wanted[i];
     EXPECT_EQ(a.kind, w.kind) << "#" << i << "\n" << shown;
     for (size_t p = 0; p < w.params.size(); ++p)
-      EXPECT_EQ(a["p" + std::to_string(p + 1)], w.params[p]) << "#" << i << " p" << p + 1 << "\n"
-                                                             << shown;
+      EXPECT_EQ(a[std::string("p").append(std::to_string(p + 1))], w.params[p])
+          << "#" << i << " p" << p + 1 << "\n"
+          << shown;
     EXPECT_EQ(a["count"], w.count) << "#" << i << "\n" << shown;
     if (a.kind == "sleep") {
       EXPECT_EQ(a["delay"], a["p1"]) << "#" << i;
@@ -255,7 +245,7 @@ TEST_F(Recording, TheUsersMouseOnTwoWindowsBecomesAMacro) {
     for (size_t i = from; i < events.size(); ++i) {
       const LogEvent& e = events[i];
       if (e.type != "down" && e.type != "up" && e.type != "wheel") continue;
-      EXPECT_EQ(static_cast<uint32_t>(e.Int("extra")), tv::kPlaybackMarker) << e.line;
+      EXPECT_EQ(e.Bits("extra"), tv::kPlaybackMarker) << e.line;
       out.push_back(e.type == "wheel"
                         ? "wheel " + e.Str("delta")
                         : e.type + " " + e.Str("button") + " " + e.Str("x") + "," + e.Str("y"));

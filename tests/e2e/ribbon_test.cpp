@@ -10,6 +10,7 @@
 
 #include "e2e_documents.h"
 #include "e2e_support.h"
+#include "e2e_windows.h"
 
 namespace tve2e {
 namespace {
@@ -33,18 +34,6 @@ bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return false;
 }
 
-std::wstring BoxText(HWND spin) {
-  HWND edit = FindWindowExW(spin, nullptr, L"Edit", nullptr);
-  wchar_t buf[64] = {};
-  SendMessageW(edit, WM_GETTEXT, 64, reinterpret_cast<LPARAM>(buf));  // another process's box
-  return buf;
-}
-
-void SetBoxText(HWND spin, const std::wstring& text) {
-  HWND edit = FindWindowExW(spin, nullptr, L"Edit", nullptr);
-  SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
 TEST(RibbonScenario, SpinnersAndPathListSetWhatTheSavedMacroCarries) {
   ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
   TempFolder folder;
@@ -66,16 +55,16 @@ TEST(RibbonScenario, SpinnersAndPathListSetWhatTheSavedMacroCarries) {
   HWND speed = nullptr, repeat = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
     for (HWND s = nullptr; (s = FindWindowExW(bar, s, L"TvStdSpinEdit", nullptr)) != nullptr;) {
-      if (BoxText(s) == L"100") speed = s;
-      if (BoxText(s) == L"3") repeat = s;
+      if (SpinBoxText(s) == L"100") speed = s;
+      if (SpinBoxText(s) == L"3") repeat = s;
     }
     return speed && repeat;
   }));
   HWND paths = FindWindowExW(bar, nullptr, L"ComboBox", nullptr);
   ASSERT_NE(paths, nullptr);
 
-  SetBoxText(speed, L"250");
-  SetBoxText(repeat, L"9");
+  SetSpinBoxText(speed, L"250");
+  SetSpinBoxText(repeat, L"9");
   SendMessageW(paths, CB_SETCURSEL, 1, 0);
   SendMessageW(bar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(paths), CBN_SELCHANGE),
                reinterpret_cast<LPARAM>(paths));

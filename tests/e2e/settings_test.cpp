@@ -14,28 +14,11 @@
 #include "app/commands.h"
 #include "e2e_documents.h"
 #include "e2e_support.h"
+#include "e2e_windows.h"
 #include "settings/prefs_dlg_ids.h"
 
 namespace tve2e {
 namespace {
-
-int PanelLength(HWND main, int panel) {
-  HWND bar = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
-  DWORD_PTR result = 0;
-  if (!bar || !SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, static_cast<WPARAM>(panel), 0,
-                                   SMTO_ABORTIFHUNG, 5000, &result))
-    return -1;
-  return LOWORD(result);
-}
-bool IsRecording(HWND main) { return PanelLength(main, 1) > 0; }
-
-std::wstring TextOf(HWND hwnd) {
-  wchar_t buffer[128] = {};
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutW(hwnd, WM_GETTEXT, 128, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                      5000, &ignored);
-  return buffer;
-}
 
 INPUT Key(WORD vk, bool up) {
   INPUT in{};

@@ -13,6 +13,7 @@
 #include "app/version.h"
 #include "e2e_documents.h"
 #include "e2e_support.h"
+#include "e2e_windows.h"
 #include "i18n/default_texts.h"
 #include "i18n/format.h"
 #include "macro/byte_stream.h"
@@ -47,29 +48,7 @@ long long FileSizeOf(const std::wstring& path) {
   return ec ? -1 : static_cast<long long>(size);
 }
 
-std::wstring WindowText(HWND w) {
-  wchar_t buf[1024] = {};
-  GetWindowTextW(w, buf, 1024);
-  return buf;
-}
-
 // The message text of a standard message box (its static with id 0xFFFF).
-std::wstring BoxText(HWND box) {
-  wchar_t buf[1024] = {};
-  GetDlgItemTextW(box, 0xFFFF, buf, 1024);
-  return buf;
-}
-
-// Panel 1 of the status bar says "Recording" while a recording runs. SB_GETTEXTLENGTH carries
-// no pointer, so it works from another process.
-bool IsRecording(HWND main) {
-  HWND bar = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
-  DWORD_PTR result = 0;
-  return bar &&
-         SendMessageTimeoutW(bar, SB_GETTEXTLENGTHW, 1, 0, SMTO_ABORTIFHUNG, 5000, &result) &&
-         LOWORD(result) > 0;
-}
-
 class TransferScenario : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,7 +76,7 @@ class TransferScenario : public ::testing::Test {
     HWND found = nullptr;
     WaitUntil([&] {
       for (HWND w : app.Windows(cls, true))
-        if (WindowText(w) == title) found = w;
+        if (TextOf(w) == title) found = w;
       return found != nullptr;
     });
     return found;
@@ -123,7 +102,11 @@ class TransferScenario : public ::testing::Test {
     for (HWND w : app.Windows(nullptr, true)) {
       wchar_t cls[64] = {};
       GetClassNameW(w, cls, 64);
-      out += "\n" + Utf8(cls) + " '" + Utf8(WindowText(w)) + "'";
+      out += '\n';
+      out += Utf8(cls);
+      out += " '";
+      out += Utf8(TextOf(w));
+      out += '\'';
     }
     return out + "\ncompanion log lines: " + std::to_string(companion.Log().Read().size());
   }
@@ -191,7 +174,7 @@ TEST_F(TransferScenario, TheCompanionsFolderAnswerKeepsExportExit) {
   auto query = companion.Log().Read("pathquery");
   ASSERT_EQ(query.size(), 1u);
   EXPECT_EQ(query[0].Int("result"), 1) << "the folder record was taken";
-  EXPECT_EQ(reinterpret_cast<HWND>(static_cast<uintptr_t>(query[0].Int("asker"))), main);
+  EXPECT_EQ(query[0].Hwnd("asker"), main);
   EXPECT_EQ(app.WaitExit(), 0u);
 }
 
@@ -205,7 +188,7 @@ TEST_F(TransferScenario, ACompanionThatRefusesTheMacroLeavesTheProgramRunning) {
     ASSERT_TRUE(WaitForTransfer(n)) << "transfer " << n;
   }
   EXPECT_TRUE(app.Running());
-  EXPECT_TRUE(WindowText(main).find(L"Walk") != std::wstring::npos);
+  EXPECT_TRUE(TextOf(main).find(L"Walk") != std::wstring::npos);
 }
 
 TEST_F(TransferScenario, AnOldCompanionGetsTheVersionMessage) {
@@ -214,7 +197,7 @@ TEST_F(TransferScenario, AnOldCompanionGetsTheVersionMessage) {
   Command(tv::CmdId::ExportAct);
   HWND box = WaitForProgramWindow(L"#32770", Text(22));
   ASSERT_NE(box, nullptr) << "no message";
-  EXPECT_EQ(BoxText(box), Wide(tv::FormatUiText(tv::DefaultText(37), {u"10.5.34"})));
+  EXPECT_EQ(MessageBoxText(box), Wide(tv::FormatUiText(tv::DefaultText(37), {u"10.5.34"})));
   PostMessageW(box, WM_COMMAND, IDNO, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
   EXPECT_TRUE(Transfers().empty());
@@ -291,7 +274,7 @@ TEST_F(TransferScenario, AFolderAnswerThatIsNoAbsoluteFolderIsRefused) {
   Command(tv::CmdId::ExportAct);
   HWND box = WaitForProgramWindow(L"#32770", Text(22));
   ASSERT_NE(box, nullptr) << "no error";
-  EXPECT_EQ(BoxText(box), Text(41));
+  EXPECT_EQ(MessageBoxText(box), Text(41));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
   EXPECT_TRUE(Transfers().empty());
@@ -302,11 +285,11 @@ TEST_F(TransferScenario, ClosingWithExportExitOffersTheTransferInsteadOfSaving) 
   StartCompanion();
   StartProgram({L"-exportexit", L"-exportpath=" + folder.File(L"In\\")});
   Command(tv::CmdId::ShowSleepsAct);  // a change: the document is modified
-  ASSERT_TRUE(WaitUntil([&] { return WindowText(main).back() == L'*'; }));
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(main).back() == L'*'; }));
   PostMessageW(main, WM_CLOSE, 0, 0);
   HWND box = WaitForProgramWindow(L"#32770", Text(21));
   ASSERT_NE(box, nullptr) << "no question";
-  EXPECT_EQ(BoxText(box), Text(44));
+  EXPECT_EQ(MessageBoxText(box), Text(44));
   PostMessageW(box, WM_COMMAND, IDYES, 0);
   auto record = WaitForTransfer();
   ASSERT_TRUE(record);
@@ -334,12 +317,12 @@ TEST_F(TransferScenario, WithExportExitADocumentOpenedByTheUserIsOfferedAtClosin
   const std::wstring other = folder.File(L"Docs\\Other.tvx");
   SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(other.c_str()));
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitUntil([&] { return WindowText(main).find(L"Other") != std::wstring::npos; }));
-  EXPECT_NE(WindowText(main).back(), L'*');
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(main).find(L"Other") != std::wstring::npos; }));
+  EXPECT_NE(TextOf(main).back(), L'*');
   PostMessageW(main, WM_CLOSE, 0, 0);
   HWND box = WaitForProgramWindow(L"#32770", Text(21));
   ASSERT_NE(box, nullptr) << "no question";
-  EXPECT_EQ(BoxText(box), Text(44));
+  EXPECT_EQ(MessageBoxText(box), Text(44));
   PostMessageW(box, WM_COMMAND, IDYES, 0);
   auto record = WaitForTransfer();
   ASSERT_TRUE(record);
@@ -352,7 +335,7 @@ TEST_F(TransferScenario, WithoutACompanionTheUserIsOfferedTheDownload) {
   Command(tv::CmdId::ExportAct);
   HWND box = WaitForProgramWindow(L"#32770", Text(23));
   ASSERT_NE(box, nullptr) << "no question";
-  EXPECT_EQ(BoxText(box), Text(43));
+  EXPECT_EQ(MessageBoxText(box), Text(43));
   PostMessageW(box, WM_COMMAND, IDNO, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "e2e_windows.h"
 #include "macro/macro_document.h"
 #include "macro/macro_file.h"
 #include "platform/memory_file_system.h"
@@ -33,14 +34,6 @@ std::vector<HWND> VisibleWindowsOf(DWORD pid, const wchar_t* className) {
     if (owner == pid && IsWindowVisible(w)) found.push_back(w);
   }
   return found;
-}
-
-std::wstring TextOf(HWND w) {
-  wchar_t text[512] = {};
-  DWORD_PTR length = 0;
-  SendMessageTimeoutW(w, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text),
-                      SMTO_ABORTIFHUNG, 5000, &length);
-  return text;
 }
 
 class Tray : public ::testing::Test {

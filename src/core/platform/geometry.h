@@ -5,6 +5,13 @@
 
 namespace tv {
 
+// A length designed at 96 dpi, on a screen of `dpi`, rounded to the nearest pixel (halves away
+// from zero, as MulDiv does).
+constexpr int32_t ScaleForDpi(int32_t length96, uint32_t dpi) {
+  const int64_t scaled = static_cast<int64_t>(length96) * dpi;
+  return static_cast<int32_t>(scaled >= 0 ? (scaled + 48) / 96 : -((48 - scaled) / 96));
+}
+
 struct Point {
   int32_t x = 0;
   int32_t y = 0;

@@ -6,10 +6,6 @@ namespace tv {
 
 namespace {
 
-int32_t Scaled(int32_t size96, uint32_t dpi) {
-  return static_cast<int32_t>((static_cast<int64_t>(size96) * dpi + 48) / 96);
-}
-
 // A control caption as it is drawn: "&x" shows x, "&&" shows one ampersand.
 std::u16string WithoutAccelerator(const std::u16string& text) {
   std::u16string out;
@@ -53,7 +49,7 @@ std::u16string ButtonText(const CheckBoxDlgRequest& request, TDlgButton kind,
 CheckBoxDlgLayout LayoutCheckBoxDlg(const CheckBoxDlgRequest& request, const TextSource& texts,
                                     const TextMeasure& measure, const CheckBoxDlgMetrics& metrics) {
   const uint32_t dpi = metrics.dpi ? metrics.dpi : 96;
-  auto s = [dpi](int32_t v) { return Scaled(v, dpi); };
+  auto s = [dpi](int32_t v) { return ScaleForDpi(v, dpi); };
   CheckBoxDlgLayout layout;
 
   // Buttons: widths first, the total decides the smallest client width.

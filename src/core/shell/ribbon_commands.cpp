@@ -7,29 +7,28 @@ namespace tv {
 
 namespace {
 
-using enum RibbonRole;
 constexpr CmdId kNone = CmdId::Count;
 
 // Labels are the designed English of the bar's string table; commands bound to a command of
 // the main window show that command's caption instead, and tabs, groups and special controls
 // the UI text of their last column, so that both follow the language.
 const RibbonCommand kRibbonCommands[] = {
-    {2, "CmdApplicationMenu", -1, u"", ApplicationMenu, kNone, 0},
-    {3, "CmdQuickAccessToolbar", 60001, u"Quick Access Toolbar", QuickAccessToolbar, kNone, 515},
-    {4, "CmdTabMain", 60002, u"Record and Play", Tab, kNone, 500},
-    {5, "CmdTabEdit", 60003, u"Edit", Tab, kNone, 501},
-    {6, "CmdTabHelp", 60004, u"Help", Tab, kNone, 502},
-    {7, "CmdGroupFile", 60005, u"File", Group, kNone, 503},
-    {8, "CmdGroupPlay", 60006, u"Playback Properties", Group, kNone, 506},
-    {9, "CmdGroupViewActions", 60007, u"Filter", Group, kNone, 509},
-    {10, "CmdGroupAction", 60008, u"Add Action", Group, kNone, 508},
-    {11, "CmdGroupEdit", -1, u"", Group, kNone, 505},
-    {12, "CmdGroupRecord", -1, u"", Group, kNone, 504},
-    {13, "CmdGroupSettings", -1, u"", Group, kNone, 511},
-    {14, "CmdGroupFeedback", -1, u"", Group, kNone, 512},
-    {15, "CmdGroupSocial", 60009, u"Stay in touch", Group, kNone, 510},
-    {16, "CmdGroupHelp", -1, u"", Group, kNone, 513},
-    {17, "CmdGroupExport", 60010, u"Export", Group, kNone, 507},
+    {2, "CmdApplicationMenu", -1, u"", RibbonRole::ApplicationMenu, kNone, 0},
+    {3, "CmdQuickAccessToolbar", 60001, u"Quick Access Toolbar", RibbonRole::QuickAccessToolbar, kNone, 515},
+    {4, "CmdTabMain", 60002, u"Record and Play", RibbonRole::Tab, kNone, 500},
+    {5, "CmdTabEdit", 60003, u"Edit", RibbonRole::Tab, kNone, 501},
+    {6, "CmdTabHelp", 60004, u"Help", RibbonRole::Tab, kNone, 502},
+    {7, "CmdGroupFile", 60005, u"File", RibbonRole::Group, kNone, 503},
+    {8, "CmdGroupPlay", 60006, u"Playback Properties", RibbonRole::Group, kNone, 506},
+    {9, "CmdGroupViewActions", 60007, u"Filter", RibbonRole::Group, kNone, 509},
+    {10, "CmdGroupAction", 60008, u"Add Action", RibbonRole::Group, kNone, 508},
+    {11, "CmdGroupEdit", -1, u"", RibbonRole::Group, kNone, 505},
+    {12, "CmdGroupRecord", -1, u"", RibbonRole::Group, kNone, 504},
+    {13, "CmdGroupSettings", -1, u"", RibbonRole::Group, kNone, 511},
+    {14, "CmdGroupFeedback", -1, u"", RibbonRole::Group, kNone, 512},
+    {15, "CmdGroupSocial", 60009, u"Stay in touch", RibbonRole::Group, kNone, 510},
+    {16, "CmdGroupHelp", -1, u"", RibbonRole::Group, kNone, 513},
+    {17, "CmdGroupExport", 60010, u"Export", RibbonRole::Group, kNone, 507},
     {18, "CmdNew", 60011, u"&New", RibbonRole::Command, CmdId::NewAct, 0},
     {19, "CmdOpen", 60022, u"&Open", RibbonRole::Command, CmdId::OpenAct, 0},
     {20, "CmdSave", 60031, u"&Save", RibbonRole::Command, CmdId::SaveAct, 0},
@@ -37,11 +36,11 @@ const RibbonCommand kRibbonCommands[] = {
     {22, "CmdImport", 60052, u"&Import", RibbonRole::Command, CmdId::ImportAct, 0},
     {23, "CmdExport", 60055, u"&Transfer", RibbonRole::Command, CmdId::ExportAct, 0},
     {24, "CmdSettings", 60063, u"Preferences", RibbonRole::Command, CmdId::SettingsAct, 0},
-    {25, "CmdUpdate", 60072, u"Check for Updates", UpdateCommand, CmdId::UpdateAct, 0},
+    {25, "CmdUpdate", 60072, u"Check for Updates", RibbonRole::UpdateCommand, CmdId::UpdateAct, 0},
     {26, "CmdHelp", 60081, u"Help", RibbonRole::Command, CmdId::HelpAct, 0},
     {27, "CmdAbout", 60090, u"About", RibbonRole::Command, CmdId::AboutAct, 0},
     {28, "CmdExit", 60099, u"E&xit", RibbonRole::Command, CmdId::ExitAct, 0},
-    {29, "CmdRecent", 60109, u"Recent", RecentList, kNone, 520},
+    {29, "CmdRecent", 60109, u"Recent", RibbonRole::RecentList, kNone, 520},
     {31, "CmdRecAppend", 60113, u"Append recording XXXXX", RibbonRole::Command, CmdId::RecAppendAct,
      0},
     {32, "CmdRecord", 60114, u"New recording", RibbonRole::Command, CmdId::RecordAct, 0},
@@ -53,16 +52,16 @@ const RibbonCommand kRibbonCommands[] = {
     {37, "CmdPlayPos", 60151, u"Play from selected", RibbonRole::Command, CmdId::PlayPosAct, 0},
     {38, "CmdPlaySel", 60152, u"Play selected", RibbonRole::Command, CmdId::PlaySelAct, 0},
     {39, "CmdPlayToPos", 60153, u"Play to selected", RibbonRole::Command, CmdId::PlayToPosAct, 0},
-    {40, "IDR_CMD_SPEED", 60154, u"Speed:", SpeedSpinner, kNone, 521},
-    {41, "IDR_CMD_PATHS", 60155, u"Mouse path:", PathGallery, kNone, 523},
-    {42, "CmdMouseClicks", 60156, u"Mouse clicks", FilterCheck, CmdId::ShowMouseClicksAct, 0},
-    {43, "CmdMouseMoves", 60157, u"Mouse movement", FilterCheck, CmdId::ShowMouseMovesAct, 0},
-    {44, "CmdKeys", 60158, u"Key presses", FilterCheck, CmdId::ShowKeysAct, 0},
-    {45, "CmdSleeps", 60159, u"Sleeps", FilterCheck, CmdId::ShowSleepsAct, 0},
-    {46, "CmdFocus", 60160, u"Window changes", FilterCheck, CmdId::ShowFocusAct, 0},
+    {40, "IDR_CMD_SPEED", 60154, u"Speed:", RibbonRole::SpeedSpinner, kNone, 521},
+    {41, "IDR_CMD_PATHS", 60155, u"Mouse path:", RibbonRole::PathGallery, kNone, 523},
+    {42, "CmdMouseClicks", 60156, u"Mouse clicks", RibbonRole::FilterCheck, CmdId::ShowMouseClicksAct, 0},
+    {43, "CmdMouseMoves", 60157, u"Mouse movement", RibbonRole::FilterCheck, CmdId::ShowMouseMovesAct, 0},
+    {44, "CmdKeys", 60158, u"Key presses", RibbonRole::FilterCheck, CmdId::ShowKeysAct, 0},
+    {45, "CmdSleeps", 60159, u"Sleeps", RibbonRole::FilterCheck, CmdId::ShowSleepsAct, 0},
+    {46, "CmdFocus", 60160, u"Window changes", RibbonRole::FilterCheck, CmdId::ShowFocusAct, 0},
     {47, "CmdDelete", 60161, u"Delete", RibbonRole::Command, CmdId::DelAct, 0},
     {48, "CmdInsert", 60170, u"Insert", RibbonRole::Command, CmdId::InsertAct, 0},
-    {49, "CmdEdit", 60171, u"Edit action", EditCommand, CmdId::EditDlgAct, 0},
+    {49, "CmdEdit", 60171, u"Edit action", RibbonRole::EditCommand, CmdId::EditDlgAct, 0},
     {50, "CmdInsertClick", 60174, u"Click", RibbonRole::Command, CmdId::InsertClickAct, 0},
     {51, "CmdInsertWheel", 60183, u"Wheel", RibbonRole::Command, CmdId::InsertWheelAct, 0},
     {52, "CmdInsertMove", 60184, u"Move XXXXX", RibbonRole::Command, CmdId::InsertMoveAct, 0},
@@ -77,17 +76,17 @@ const RibbonCommand kRibbonCommands[] = {
     {60, "CmdAppHelp", 60247, u"Help", RibbonRole::Command, CmdId::HelpAct, 0},
     {61, "CmdFacebook", 60250, u"Facebook", RibbonRole::Command, CmdId::FacebookAct, 0},
     {62, "CmdTwitter", 60259, u"Twitter", RibbonRole::Command, CmdId::TwitterAct, 0},
-    {63, "IDR_CMD_REPEAT", 60268, u"Repeat", RepeatSpinner, kNone, 522},
+    {63, "IDR_CMD_REPEAT", 60268, u"Repeat", RibbonRole::RepeatSpinner, kNone, 522},
     {64, "CmdFeedback", 60269, u"Send feedback", RibbonRole::Command, CmdId::FeedbackAct, 0},
     {65, "CmdOptimize", 60278, u"Optimize", RibbonRole::Command, CmdId::OptimizeAct, 0},
-    {66, "CmdPin", 60287, u"Always on top", Toggle, CmdId::PinAct, 0},
-    {67, "CmdGroupWantMore", -1, u"", Group, kNone, 514},
+    {66, "CmdPin", 60287, u"Always on top", RibbonRole::Toggle, CmdId::PinAct, 0},
+    {67, "CmdGroupWantMore", -1, u"", RibbonRole::Group, kNone, 514},
     {68, "CmdWantMore", 60296, u"Want more?", RibbonRole::Command, CmdId::WantMoreAct, 0},
     // The recording command's pictures for 96, 120, 144 and 192 dpi.
-    {60234, "IDB_REC_97", -1, u"", Image, kNone, 0},
-    {60235, "IDB_REC_121", -1, u"", Image, kNone, 0},
-    {60236, "IDB_REC_145", -1, u"", Image, kNone, 0},
-    {60237, "IDB_REC_193", -1, u"", Image, kNone, 0},
+    {60234, "IDB_REC_97", -1, u"", RibbonRole::Image, kNone, 0},
+    {60235, "IDB_REC_121", -1, u"", RibbonRole::Image, kNone, 0},
+    {60236, "IDB_REC_145", -1, u"", RibbonRole::Image, kNone, 0},
+    {60237, "IDB_REC_193", -1, u"", RibbonRole::Image, kNone, 0},
 };
 
 }  // namespace
@@ -113,10 +112,10 @@ CmdId BoundEditCommand(const CommandList& commands) {
 CmdId BoundCommand(const RibbonCommand& command, const CommandList& commands) {
   switch (command.role) {
     case RibbonRole::Command:
-    case FilterCheck:
-    case Toggle:
-    case UpdateCommand: return command.command;
-    case EditCommand: return BoundEditCommand(commands);
+    case RibbonRole::FilterCheck:
+    case RibbonRole::Toggle:
+    case RibbonRole::UpdateCommand: return command.command;
+    case RibbonRole::EditCommand: return BoundEditCommand(commands);
     default: return kNone;
   }
 }

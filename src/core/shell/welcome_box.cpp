@@ -20,10 +20,6 @@ std::u16string WithFontSize(std::u16string text, int size) {
   return text;
 }
 
-int32_t Scaled(int32_t size96, uint32_t dpi) {
-  return static_cast<int32_t>((static_cast<int64_t>(size96) * dpi + 48) / 96);
-}
-
 }  // namespace
 
 bool WelcomeBoxWanted(bool documentEmpty, bool hasFileName, bool recording) {
@@ -57,16 +53,16 @@ WelcomeLink ParseWelcomeLink(std::u16string_view href) {
 }
 
 int32_t WelcomeLabelMaxWidth(int32_t treeWidth, uint32_t dpi) {
-  return std::max<int32_t>(1, treeWidth - Scaled(72, dpi));
+  return std::max<int32_t>(1, treeWidth - ScaleForDpi(72, dpi));
 }
 
 WelcomeGeometry LayoutWelcomeBox(Size treeClient, Size label, uint32_t dpi) {
   WelcomeGeometry g;
-  const Size box{label.width + Scaled(60, dpi), label.height + Scaled(60, dpi)};
+  const Size box{label.width + ScaleForDpi(60, dpi), label.height + ScaleForDpi(60, dpi)};
   const Point corner{std::max(0, (treeClient.width - box.width) / 2),
                      std::max(0, (treeClient.height - box.height) / 2)};
   g.box = Rect::FromOriginSize(corner, box);
-  g.label = Rect::FromOriginSize({Scaled(30, dpi), Scaled(26, dpi)}, label);
+  g.label = Rect::FromOriginSize({ScaleForDpi(30, dpi), ScaleForDpi(26, dpi)}, label);
   return g;
 }
 

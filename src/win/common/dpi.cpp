@@ -6,6 +6,7 @@ namespace {
 using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
 using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
 using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+using AdjustWindowRectExForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
 
 template <typename Fn>
 Fn User32Proc(const char* name) {
@@ -32,6 +33,12 @@ int SystemMetricForDpi(int index, UINT dpi) {
   static auto forDpi = User32Proc<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
   if (forDpi) return forDpi(index, dpi);
   return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), 96);
+}
+
+void AdjustWindowRectForDpi(RECT& rect, DWORD style, DWORD exStyle, UINT dpi) {
+  static auto adjust = User32Proc<AdjustWindowRectExForDpiFn>("AdjustWindowRectExForDpi");
+  if (!adjust || !adjust(&rect, style, FALSE, exStyle, dpi))
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
 }
 
 HFONT CreateMessageFont(UINT dpi) {

@@ -8,26 +8,6 @@
 
 namespace tv {
 
-namespace {
-
-using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
-using MetricsForDpiFn = int(WINAPI*)(int, UINT);
-
-template <typename Fn>
-Fn User32Proc(const char* name) {
-  HMODULE user32 = GetModuleHandleW(L"user32.dll");
-  return user32 ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(user32, name)))
-                : nullptr;
-}
-
-int MetricForDpi(int index, UINT dpi) {
-  static auto forDpi = User32Proc<MetricsForDpiFn>("GetSystemMetricsForDpi");
-  if (forDpi) return forDpi(index, dpi);
-  return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), 96);
-}
-
-}  // namespace
-
 INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle) {
   // DLGTEMPLATE followed by three empty arrays (menu, class, title), DWORD aligned.
   std::vector<WORD> buffer(sizeof(DLGTEMPLATE) / sizeof(WORD) + 4, 0);
@@ -74,12 +54,9 @@ int32_t FontMeasure::LineHeight() const {
 }
 
 void SetClientSize(HWND hwnd, int width, int height, UINT dpi) {
-  static auto adjust = User32Proc<AdjustForDpiFn>("AdjustWindowRectExForDpi");
   RECT r{0, 0, width, height};
-  DWORD style = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE));
-  DWORD exStyle = static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE));
-  if (!adjust || !adjust(&r, style, FALSE, exStyle, dpi))
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  AdjustWindowRectForDpi(r, static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE)),
+                         static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE)), dpi);
   SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   // Frames differ between systems: correct by what the client area really became.
@@ -129,11 +106,11 @@ void PlaceChild(HWND child, const Rect& r) {
 }
 
 int CheckBoxHeight(UINT dpi) {
-  return std::max(ScaleForDpi(17, dpi), MetricForDpi(SM_CYMENUCHECK, dpi) + 4);
+  return std::max(ScaleForDpi(17, dpi), SystemMetricForDpi(SM_CYMENUCHECK, dpi) + 4);
 }
 
 int CheckGlyphWidth(UINT dpi) {
-  return std::max(ScaleForDpi(17, dpi), MetricForDpi(SM_CXMENUCHECK, dpi) + ScaleForDpi(6, dpi));
+  return std::max(ScaleForDpi(17, dpi), SystemMetricForDpi(SM_CXMENUCHECK, dpi) + ScaleForDpi(6, dpi));
 }
 
 std::u16string WithoutAccelerator(const std::u16string& text) {

@@ -4,6 +4,7 @@
 
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
+#include "win/common/window_text.h"
 #include "win/common/wstr.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/i18n/translate_window.h"
@@ -21,14 +22,6 @@ struct FindRepState {
   HWND ok = nullptr, cancel = nullptr, help = nullptr;
   FindRepTexts result;
 };
-
-std::u16string EditText(HWND edit) {
-  int length = GetWindowTextLengthW(edit);
-  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
-  int copied = GetWindowTextW(edit, text.data(), length + 1);
-  text.resize(static_cast<size_t>(std::max(copied, 0)));
-  return U(text);
-}
 
 void Layout(HWND hwnd, FindRepState& st, UINT dpi) {
   st.font.reset(CreateMessageFont(dpi));
@@ -119,8 +112,8 @@ INT_PTR CALLBACK FindRepDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       if (!st) break;
       switch (LOWORD(wParam)) {
         case IDOK:
-          st->result.find = EditText(st->findEdit);
-          st->result.replace = EditText(st->repEdit);
+          st->result.find = WindowTextOf(st->findEdit);
+          st->result.replace = WindowTextOf(st->repEdit);
           EndDialog(hwnd, IDOK);
           return TRUE;
         case IDCANCEL: EndDialog(hwnd, IDCANCEL); return TRUE;

@@ -4,6 +4,7 @@
 
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
+#include "win/common/window_text.h"
 #include "win/common/wstr.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/i18n/translate_window.h"
@@ -52,14 +53,6 @@ void Layout(HWND hwnd, InputState& st, UINT dpi) {
   SetClientSize(hwnd, client, y + buttonHeight + margin, dpi);
 }
 
-std::u16string EditText(HWND edit) {
-  int length = GetWindowTextLengthW(edit);
-  std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
-  int copied = GetWindowTextW(edit, text.data(), length + 1);
-  text.resize(static_cast<size_t>(std::max(copied, 0)));
-  return U(text);
-}
-
 INT_PTR CALLBACK InputDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* st = reinterpret_cast<InputState*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   switch (msg) {
@@ -97,7 +90,7 @@ INT_PTR CALLBACK InputDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       if (!st) break;
       switch (LOWORD(wParam)) {
         case IDOK:
-          st->result = EditText(st->edit);
+          st->result = WindowTextOf(st->edit);
           EndDialog(hwnd, IDOK);
           return TRUE;
         case IDCANCEL: EndDialog(hwnd, IDCANCEL); return TRUE;

@@ -13,6 +13,10 @@
 
 namespace tv::testing {
 
+inline Rect At(int32_t left, int32_t top, int32_t width, int32_t height) {
+  return Rect::FromOriginSize({left, top}, {width, height});
+}
+
 struct FakeWindow {
   WindowHandle handle = kNoWindow;
   std::u16string title;

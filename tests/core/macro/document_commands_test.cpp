@@ -40,8 +40,6 @@ struct FakeDialogs : FileDialogs {
   }
 };
 
-std::u16string T(int n) { return DefaultText(n); }
-
 class DocumentCommandsTest : public ::testing::Test {
  protected:
   DocumentCommandsTest()
@@ -147,10 +145,10 @@ TEST_F(DocumentCommandsTest, SavingANewDocumentAsksForANameAndWritesThere) {
   ASSERT_EQ(dialogs.requests.size(), 1u);
   const auto& r = dialogs.requests[0];
   EXPECT_EQ(r.kind, FileDialogRequest::Kind::Save);
-  EXPECT_EQ(r.title, T(1100));
-  EXPECT_EQ(r.filter, T(1103));
+  EXPECT_EQ(r.title, DefaultText(1100));
+  EXPECT_EQ(r.filter, DefaultText(1103));
   EXPECT_EQ(r.defaultExtension, u"tvx");
-  EXPECT_EQ(r.fileName, SafeFileName(FormatUiText(T(1104), {u"3/21/2024 2:05:33 PM"})));
+  EXPECT_EQ(r.fileName, SafeFileName(FormatUiText(DefaultText(1104), {u"3/21/2024 2:05:33 PM"})));
   EXPECT_EQ(r.fileName.find_first_of(u"/:"), std::u16string::npos);
 
   const auto* file = fs.File(u"C:\\m\\new.tvx");
@@ -172,7 +170,7 @@ TEST_F(DocumentCommandsTest, SaveAsProposesTheCurrentNameAndCancelWritesNothing)
   dialogs.answers.push_back(std::nullopt);
   EXPECT_TRUE(app.Commands.Execute(CmdId::SaveAsAct));
   ASSERT_EQ(dialogs.requests.size(), 1u);
-  EXPECT_EQ(dialogs.requests[0].title, T(1101));
+  EXPECT_EQ(dialogs.requests[0].title, DefaultText(1101));
   EXPECT_EQ(dialogs.requests[0].fileName, u"report.tvx");
   EXPECT_EQ(dialogs.requests[0].initialFolder, u"C:\\m");
   EXPECT_EQ(fs.commits, 0);
@@ -223,7 +221,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileAndTheModifiedDocument) {
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(fs.openOutputs, 0);
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].caption, T(22));
+    EXPECT_EQ(window.messages[0].caption, DefaultText(22));
     EXPECT_EQ(window.messages[0].flags & mb::kIconError, mb::kIconError);
     EXPECT_NE(window.messages[0].text.find(c.target), std::u16string::npos);
     EXPECT_NE(window.messages[0].text.find(c.reason), std::u16string::npos);
@@ -264,10 +262,10 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveTheOpenDocument) {
     uint32_t flags;
   } cases[] = {
       {u"C:\\m\\newer.tvx",
-       FormatUiText(T(31), {ToU16(VersionTextFromNumber(ProgramVersionNumber() + 1)),
+       FormatUiText(DefaultText(31), {ToU16(VersionTextFromNumber(ProgramVersionNumber() + 1)),
                             u"C:\\m\\newer.tvx", ToU16(ProgramVersionText())}),
        mb::kIconError | mb::kYesNo},
-      {u"C:\\m\\old.tvx", T(32), mb::kIconError},
+      {u"C:\\m\\old.tvx", DefaultText(32), mb::kIconError},
       {u"C:\\m\\stub.tvx",
        u"Cannot read file \"C:\\m\\stub.tvx\". It is too short to be a macro file.",
        mb::kIconError},
@@ -282,7 +280,7 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveTheOpenDocument) {
     commands.OpenDocument(c.file);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].text, c.text);
-    EXPECT_EQ(window.messages[0].caption, T(22));
+    EXPECT_EQ(window.messages[0].caption, DefaultText(22));
     EXPECT_EQ(window.messages[0].flags, c.flags);
     EXPECT_EQ(doc.CurrentFileName(), u"C:\\m\\keep.tvx");
     EXPECT_EQ(doc.Count(), 2u);
@@ -302,8 +300,8 @@ TEST_F(DocumentCommandsTest, AFileCutShortOpensWhatWasReadAndSaysSo) {
   EXPECT_EQ(doc.Count(), 3u);
   EXPECT_EQ(doc.CurrentFileName(), u"C:\\m\\cut.tvx");
   EXPECT_FALSE(doc.Modified());
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{T(47)});
-  EXPECT_EQ(window.messages[0].caption, T(22));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(47)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(22));
 }
 
 TEST_F(DocumentCommandsTest, ADifferentDesktopWarnsUnlessRelativeOrSilent) {
@@ -317,8 +315,8 @@ TEST_F(DocumentCommandsTest, ADifferentDesktopWarnsUnlessRelativeOrSilent) {
   fs.SetFile(u"C:\\m\\rel.tvx", relBytes);
 
   commands.OpenDocument(u"C:\\m\\moved.tvx");
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{T(33)});
-  EXPECT_EQ(window.messages[0].caption, T(20));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(33)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(20));
   EXPECT_EQ(window.messages[0].flags & 0xF0, mb::kIconWarning);
   EXPECT_EQ(doc.RelativeOffset, (TPoint{-280, 0}));
   EXPECT_EQ(doc.Count(), 1u);
@@ -339,8 +337,8 @@ TEST_F(DocumentCommandsTest, TheSaveQuestion) {
   // No: the changes are dropped and the command goes on.
   AddActions(2);
   commands.OpenDocument(u"C:\\m\\next.tvx");
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{T(45)});
-  EXPECT_EQ(window.messages[0].caption, T(21));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(45)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(21));
   EXPECT_EQ(window.messages[0].flags, mb::kIconQuestion | mb::kYesNo);
   EXPECT_EQ(doc.CurrentFileName(), u"C:\\m\\next.tvx");
 
@@ -453,7 +451,7 @@ TEST_F(DocumentCommandsTest, OpenCommandUsesTheOpenDialogAndMarksExportWithExpor
   app.Commands.Execute(CmdId::OpenAct);
   ASSERT_EQ(dialogs.requests.size(), 1u);
   EXPECT_EQ(dialogs.requests[0].kind, FileDialogRequest::Kind::Open);
-  EXPECT_EQ(dialogs.requests[0].title, T(1102));
+  EXPECT_EQ(dialogs.requests[0].title, DefaultText(1102));
   EXPECT_EQ(dialogs.requests[0].defaultExtension, u"tvx");
   EXPECT_EQ(doc.Count(), 1u);
   EXPECT_TRUE(doc.ShouldExport);

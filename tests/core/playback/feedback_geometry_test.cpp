@@ -10,7 +10,7 @@ namespace tv {
 namespace {
 
 const Rect kDesktop{0, 0, 1920, 1080};
-const Rect kTwoMonitors{-1920, 0, 1920, 1080};  // a second monitor left of the primary
+const Rect kLeftMonitor{-1920, 0, 1920, 1080};  // a second monitor left of the primary
 
 TEST(FeedbackColors, ButtonsHaveTheirColoursAndAnythingElseTheDefault) {
   EXPECT_EQ(ButtonColor(1), 0x0000FFu);
@@ -59,8 +59,8 @@ TEST(MovePathLayout, StraightPathWindowHasA24PixelMargin) {
 
 TEST(MovePathLayout, WindowOffsetShiftsTheWindowNotTheDrawing) {
   const std::vector<Point> pts = {{-1800, 400}, {-1600, 500}};
-  const MovePathDrawing a = LayoutMovePath(PathShape::kLinear, pts, {}, kTwoMonitors, 96);
-  const MovePathDrawing b = LayoutMovePath(PathShape::kLinear, pts, {30, -20}, kTwoMonitors, 96);
+  const MovePathDrawing a = LayoutMovePath(PathShape::kLinear, pts, {}, kLeftMonitor, 96);
+  const MovePathDrawing b = LayoutMovePath(PathShape::kLinear, pts, {30, -20}, kLeftMonitor, 96);
   EXPECT_EQ(a.window.Origin(), (Point{-1824, 376}));
   EXPECT_EQ(b.window.Origin(), (Point{-1794, 356}));
   EXPECT_EQ(a.polyline, b.polyline);
@@ -68,10 +68,10 @@ TEST(MovePathLayout, WindowOffsetShiftsTheWindowNotTheDrawing) {
 
 TEST(MovePathLayout, DirectPathCoversTheDesktopAndDrawsEveryRecordedPoint) {
   const std::vector<Point> pts = {{-100, 10}, {-90, 20}, {-80, 30}, {-70, 40}, {-60, 40}};
-  const MovePathDrawing d = LayoutMovePath(PathShape::kDirect, pts, {5, 0}, kTwoMonitors, 96);
-  EXPECT_EQ(d.window, kTwoMonitors);
+  const MovePathDrawing d = LayoutMovePath(PathShape::kDirect, pts, {5, 0}, kLeftMonitor, 96);
+  EXPECT_EQ(d.window, kLeftMonitor);
   std::vector<Point> want;
-  for (Point p : pts) want.push_back(p + Point{5, 0} - kTwoMonitors.Origin());
+  for (Point p : pts) want.push_back(p + Point{5, 0} - kLeftMonitor.Origin());
   EXPECT_EQ(d.polyline, want);
   // The last step is horizontal: the walk back stops at once.
   EXPECT_EQ(d.arrowBase, want[3]);
@@ -104,8 +104,8 @@ TEST(MovePathLayout, CurvedPathFollowsTheBezierAndEndsOnTheEndPoint) {
 
 TEST(MovePathLayout, HugePathsAreCutToTheDesktop) {
   const std::vector<Point> pts = {{-1900, 10}, {1900, 1000}};
-  const MovePathDrawing d = LayoutMovePath(PathShape::kCurve, pts, {}, kTwoMonitors, 96);
-  EXPECT_EQ(d.window, kTwoMonitors);
+  const MovePathDrawing d = LayoutMovePath(PathShape::kCurve, pts, {}, kLeftMonitor, 96);
+  EXPECT_EQ(d.window, kLeftMonitor);
   EXPECT_EQ(d.polyline.front() + d.window.Origin(), (Point{-1900, 10}));
 }
 

@@ -37,9 +37,7 @@ class FakeHost : public WaitHost {
   void HidePixelIndicator() override { log.push_back("hide indicator"); }
 };
 
-Rect At(int32_t left, int32_t top, int32_t width, int32_t height) {
-  return Rect::FromOriginSize({left, top}, {width, height});
-}
+using testing::At;
 
 class WaitsTest : public ::testing::Test {
  protected:

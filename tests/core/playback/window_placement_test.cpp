@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "fakes/fake_desktop.h"
+
 namespace tv {
 namespace {
 
-Rect At(int32_t left, int32_t top, int32_t width, int32_t height) {
-  return Rect::FromOriginSize({left, top}, {width, height});
-}
+using testing::At;
 
 // A monitor left of the primary one (negative coordinates) and the primary with a task bar.
 const std::vector<MonitorInfo> kTwoMonitors = {

@@ -35,7 +35,8 @@ class ProgramSettingsTest : public ::testing::Test {
   MemoryFileSystem fs;
 };
 
-TEST_F(ProgramSettingsTest, EveryKeyRoundTrips) {
+// A value other than the default in every key.
+TSettings EveryKeyChanged() {
   TSettings s;
   s.LastDocument = u"C:\\m\\a.tvx";
   s.RecentFiles = {u"C:\\m\\b.tvx", u"D:\\c & d.tvx"};
@@ -61,6 +62,11 @@ TEST_F(ProgramSettingsTest, EveryKeyRoundTrips) {
   s.PlayHotkey = 0x0850;
   s.CheckUpdates = false;
   s.NextUpdate = 46000.25;
+  return s;
+}
+
+TEST_F(ProgramSettingsTest, EveryKeyRoundTrips) {
+  const TSettings s = EveryKeyChanged();
   {
     TXMLConfigFile f = Open();
     WriteSettings(f, s, true);
@@ -73,6 +79,78 @@ TEST_F(ProgramSettingsTest, EveryKeyRoundTrips) {
                            "      <KeysAsChars>1</KeysAsChars>", "      <RecordStartStop>3154<",
                            "      <NextUpdate>46000,25</NextUpdate>"})
     EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
+// The file is written byte for byte the same by every build of the program (32-bit, 64-bit and
+// native), so a settings file moves between them unchanged.
+TEST_F(ProgramSettingsTest, TheFileHasTheSameBytesInEveryBuild) {
+  TSettings s = EveryKeyChanged();
+  s.NextUpdate = 46000.0 + 1.0 / 3.0;  // a time of day: every digit of the number is written
+  {
+    TXMLConfigFile f = Open();
+    WriteSettings(f, s, true);
+    f.UpdateFile(false);
+  }
+  const char* const kLines[] = {
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>",
+      "<xml>",
+      "  <tvconfig>",
+      "    <File>",
+      "      <LastDocument>C:\\m\\a.tvx</LastDocument>",
+      "      <Recent>C:\\m\\b.tvx|D:\\c &amp; d.tvx</Recent>",
+      "    </File>",
+      "    <UI>",
+      "      <StayOnTop>1</StayOnTop>",
+      "      <ShowBubbleHints>0</ShowBubbleHints>",
+      "      <StartMinimized>1</StartMinimized>",
+      "      <MinimizeOnRecord>1</MinimizeOnRecord>",
+      "      <ShowDelDlg>0</ShowDelDlg>",
+      "      <ShowComments>1</ShowComments>",
+      "      <Language>3</Language>",
+      "    </UI>",
+      "    <MainWindow>",
+      "      <Maximized>1</Maximized>",
+      "      <Left>-1500</Left>",
+      "      <Top>20</Top>",
+      "      <Width>900</Width>",
+      "      <Height>700</Height>",
+      "    </MainWindow>",
+      "    <Recording>",
+      "      <MinSleepInterval>800</MinSleepInterval>",
+      "      <MouseMoveInterval>150</MouseMoveInterval>",
+      "      <MouseMoveDelta>12</MouseMoveDelta>",
+      "      <MouseUpDownSleep>0</MouseUpDownSleep>",
+      "      <KeysAsChars>1</KeysAsChars>",
+      "      <CharsAsText>0</CharsAsText>",
+      "      <NoModifierDownCount>0</NoModifierDownCount>",
+      "      <CleanUp>0</CleanUp>",
+      "      <DefaultSaveMousePath>0</DefaultSaveMousePath>",
+      "      <CountSameActions>1</CountSameActions>",
+      "    </Recording>",
+      "    <Playback>",
+      "      <PauseOnMouse>0</PauseOnMouse>",
+      "      <PauseOnKeys>0</PauseOnKeys>",
+      "      <BlockInput>1</BlockInput>",
+      "      <RestoreMousePos>0</RestoreMousePos>",
+      "      <FixWindowRect>0</FixWindowRect>",
+      "    </Playback>",
+      "    <Hotkeys>",
+      "      <RecordStartStop>3154</RecordStartStop>",
+      "      <NewRecord>4724</NewRecord>",
+      "      <PlayPause>2128</PlayPause>",
+      "    </Hotkeys>",
+      "    <Updates>",
+      "      <CheckUpdates>0</CheckUpdates>",
+      "      <NextUpdate>46000,3333333333</NextUpdate>",
+      "    </Updates>",
+      "  </tvconfig>",
+      "</xml>",
+  };
+  std::string expected;
+  for (const char* line : kLines) expected += std::string(line) + "\r\n";
+  const auto* bytes = fs.File(kFile);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), expected);
 }
 
 TEST_F(ProgramSettingsTest, MissingDamagedAndOddValuesGiveTheDefaults) {

@@ -15,7 +15,7 @@ namespace tv {
 namespace {
 
 const std::u16string kHeader = u"<xml>\n<tvconfig/>\n</xml>";
-const std::u16string kFile = u"C:\\cfg\\config.xml";
+const std::u16string kConfigFile = u"C:\\cfg\\config.xml";
 
 std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
 std::string Text(const std::vector<uint8_t>* bytes) {
@@ -127,11 +127,11 @@ class XmlConfigFileTest : public ::testing::Test {
  protected:
   XmlConfigFileTest() { fs.AddFolder(u"C:\\cfg"); }
   std::unique_ptr<TXMLConfigFile> Open() {
-    auto config = std::make_unique<TXMLConfigFile>(dom, fs, kFile, u"utf-8", kHeader);
+    auto config = std::make_unique<TXMLConfigFile>(dom, fs, kConfigFile, u"utf-8", kHeader);
     config->SetUserDecimalSeparator(u',');
     return config;
   }
-  std::string OnDisk() const { return Text(fs.File(kFile)); }
+  std::string OnDisk() const { return Text(fs.File(kConfigFile)); }
 
   tvtest::MiniXmlFactory dom;
   MemoryFileSystem fs;
@@ -145,7 +145,7 @@ TEST_F(XmlConfigFileTest, AWrittenFileHasOneElementPerLineAndReadsBack) {
     c->WriteBool(u"UI", u"StayOnTop", true);
     c->WriteString(u"File", u"Recent", u"C:\\a & b.tvx|D:\\<c>.tvx");
     c->WriteFloat(u"Updates", u"NextUpdate", 46000.25);
-    EXPECT_TRUE(fs.File(kFile) == nullptr) << "nothing is written before UpdateFile";
+    EXPECT_TRUE(fs.File(kConfigFile) == nullptr) << "nothing is written before UpdateFile";
     c->UpdateFile(false);
   }
   EXPECT_EQ(OnDisk(),
@@ -199,7 +199,7 @@ TEST_F(XmlConfigFileTest, TextsSurviveTheRoundTrip) {
 }
 
 TEST_F(XmlConfigFileTest, ReadsGiveTheirDefaultAndCreateNothing) {
-  fs.SetFile(kFile, Bytes("<xml><tvconfig><UI><A>yes</A><B>0</B><C/><N>12x</N>"
+  fs.SetFile(kConfigFile, Bytes("<xml><tvconfig><UI><A>yes</A><B>0</B><C/><N>12x</N>"
                           "<F>1.5</F></UI></tvconfig></xml>"));
   auto c = Open();
   const std::u16string before = c->XMLText();
@@ -234,7 +234,7 @@ TEST_F(XmlConfigFileTest, AnUnreadableFileGivesDefaultsAndIsKeptUntilTheNextSave
            {"bad utf-8", "<xml><tvconfig><A>\xC3\x28</A></tvconfig></xml>"},
            {"too large", "<xml><tvconfig><A>" + bigValue + "</A></tvconfig></xml>"}}) {
     SCOPED_TRACE(bad.what);
-    fs.SetFile(kFile, Bytes(bad.bytes));
+    fs.SetFile(kConfigFile, Bytes(bad.bytes));
     auto c = Open();
     EXPECT_TRUE(c->FailedToLoad());
     EXPECT_FALSE(c->LoadError().empty());
@@ -253,8 +253,8 @@ TEST_F(XmlConfigFileTest, AnUnreadableFileGivesDefaultsAndIsKeptUntilTheNextSave
 }
 
 TEST_F(XmlConfigFileTest, AFileThatCannotBeOpenedGivesDefaults) {
-  fs.SetFile(kFile, Bytes("<xml><tvconfig/></xml>"));
-  fs.unreadable.insert(kFile);
+  fs.SetFile(kConfigFile, Bytes("<xml><tvconfig/></xml>"));
+  fs.unreadable.insert(kConfigFile);
   auto c = Open();
   EXPECT_TRUE(c->FailedToLoad());
   EXPECT_NE(c->LoadError().find(u"Cannot open"), std::u16string::npos);
@@ -262,15 +262,15 @@ TEST_F(XmlConfigFileTest, AFileThatCannotBeOpenedGivesDefaults) {
 }
 
 TEST_F(XmlConfigFileTest, ByteOrderMarksAndUtf16AreRead) {
-  fs.SetFile(kFile, Bytes("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+  fs.SetFile(kConfigFile, Bytes("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>"
                           "<xml><tvconfig><A><B>\xC3\xBC</B></A></tvconfig></xml>"));
   EXPECT_EQ(Open()->ReadString(u"A", u"B", u""), u"ü");
   {
-    auto c = std::make_unique<TXMLConfigFile>(dom, fs, kFile, u"utf-16", kHeader);
+    auto c = std::make_unique<TXMLConfigFile>(dom, fs, kConfigFile, u"utf-16", kHeader);
     c->WriteString(u"A", u"B", u"\x20AC");
     c->UpdateFile(false);
   }
-  const auto* bytes = fs.File(kFile);
+  const auto* bytes = fs.File(kConfigFile);
   ASSERT_TRUE(bytes && bytes->size() > 2);
   EXPECT_EQ((*bytes)[0], 0xFF);
   EXPECT_EQ((*bytes)[1], 0xFE);
@@ -291,7 +291,7 @@ TEST_F(XmlConfigFileTest, AFailedSaveLeavesThePreviousFile) {
   EXPECT_EQ(OnDisk(), before);
   EXPECT_EQ(fs.openOutputs, 0);
   fs.freeSpace.reset();
-  fs.SetReadOnly(kFile, true);
+  fs.SetReadOnly(kConfigFile, true);
   EXPECT_THROW(c->UpdateFile(false), FileError);
   EXPECT_EQ(OnDisk(), before);
 }
@@ -303,14 +303,14 @@ TEST_F(XmlConfigFileTest, SaveIntoAMissingFolderThrows) {
 }
 
 TEST_F(XmlConfigFileTest, DeleteIfEmptyRemovesTheFileOfAnEmptyDocument) {
-  fs.SetFile(kFile, Bytes("<xml><tvconfig/></xml>"));
-  TXMLConfigFile empty(dom, fs, kFile, u"utf-8", u"<xml/>");
+  fs.SetFile(kConfigFile, Bytes("<xml><tvconfig/></xml>"));
+  TXMLConfigFile empty(dom, fs, kConfigFile, u"utf-8", u"<xml/>");
   empty.SetXMLText(u"<xml/>");
   empty.UpdateFile(true);
-  EXPECT_FALSE(fs.FileExists(kFile));
+  EXPECT_FALSE(fs.FileExists(kConfigFile));
   auto c = Open();
   c->UpdateFile(true);  // the document element holds tvconfig: written
-  EXPECT_TRUE(fs.FileExists(kFile));
+  EXPECT_TRUE(fs.FileExists(kConfigFile));
 }
 
 TEST_F(XmlConfigFileTest, SectionsHoldListsAndAreWalkedInOrder) {
@@ -376,7 +376,7 @@ TEST_F(XmlConfigFileTest, ADocumentFromATextHasNoFile) {
 }
 
 TEST_F(XmlConfigFileTest, TheRootNodeIsTheFirstElementUnderTheDocumentElement) {
-  fs.SetFile(kFile, Bytes("<?xml version=\"1.0\" standalone=\"yes\"?><!-- kept -->"
+  fs.SetFile(kConfigFile, Bytes("<?xml version=\"1.0\" standalone=\"yes\"?><!-- kept -->"
                           "<xml><!-- note --><tvconfig><A><B>1</B></A></tvconfig></xml>"));
   auto c = Open();
   EXPECT_EQ(c->RootNode()->Name(), u"tvconfig");

@@ -18,10 +18,6 @@
 namespace tv {
 namespace {
 
-struct DefaultTextSource : TextSource {
-  std::u16string Text(int number) const override { return DefaultText(number); }
-};
-
 struct AnsweringWindow : testing::FakeMainWindow {
   std::deque<int> answers;  // the user's answers to the next boxes; OK/No when none is left
   int ShowMessage(const std::u16string& text, const std::u16string& cap, uint32_t flags) override {
@@ -121,8 +117,6 @@ struct FakeCompanion : CompanionPort {
   bool IsClosing() override { return closing; }
   void EndProgram() override { ++endRequests; }
 };
-
-std::u16string T(int n) { return DefaultText(n); }
 
 class TransferTest : public ::testing::Test {
  protected:
@@ -243,8 +237,8 @@ TEST_F(TransferTest, TheCompanionVersionGate) {
     window.answers = {mb::kIdYes};
     EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::CompanionTooOld);
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].text, FormatUiText(T(37), {u"10.5.34"}));
-    EXPECT_EQ(window.messages[0].caption, T(22));
+    EXPECT_EQ(window.messages[0].text, FormatUiText(DefaultText(37), {u"10.5.34"}));
+    EXPECT_EQ(window.messages[0].caption, DefaultText(22));
     EXPECT_EQ(window.messages[0].flags, mb::kIconError | mb::kYesNo);
   }
   EXPECT_EQ(companion.openedUrls.size(), 3u);
@@ -260,7 +254,7 @@ TEST_F(TransferTest, AnUnnamedDocumentAsksForAName) {
   MakeDocument(2, u"", true);
   // Cancel writes nothing.
   EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::NoName);
-  EXPECT_EQ(companion.nameDialogTexts, (std::vector<std::u16string>{T(38), T(39), T(40)}));
+  EXPECT_EQ(companion.nameDialogTexts, (std::vector<std::u16string>{DefaultText(38), DefaultText(39), DefaultText(40)}));
   EXPECT_EQ(fs.File(u"C:\\In\\New macro.tvx"), nullptr);
   EXPECT_TRUE(companion.transferred.empty());
 
@@ -338,7 +332,7 @@ TEST_F(TransferTest, UnusableFolders) {
     window.messages.clear();
     companion.folderAnswer = bad;
     EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::FolderUnusable);
-    EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{T(41)});
+    EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(41)});
     EXPECT_TRUE(app.ExportPath.empty());
   }
   EXPECT_TRUE(companion.transferred.empty());
@@ -348,8 +342,8 @@ TEST_F(TransferTest, UnusableFolders) {
   companion.folderAnswer = u"C:\\Locked\\In\\";
   companion.creatable = false;
   EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::FolderUnusable);
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{T(41)});
-  EXPECT_EQ(window.messages[0].caption, T(22));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(41)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(22));
   EXPECT_TRUE(companion.transferred.empty());
 }
 
@@ -378,15 +372,15 @@ TEST_F(TransferTest, WithoutACompanion) {
   // Installed: please start it.
   companion.installed = true;
   EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::NoCompanion);
-  EXPECT_EQ(companion.notified, std::vector<std::u16string>{T(42)});
+  EXPECT_EQ(companion.notified, std::vector<std::u16string>{DefaultText(42)});
   EXPECT_TRUE(window.messages.empty());
 
   // Not installed: the offer to download it.
   companion.installed = false;
   window.answers = {mb::kIdYes};
   EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::NoCompanion);
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{T(43)});
-  EXPECT_EQ(window.messages[0].caption, T(23));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(43)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(23));
   EXPECT_EQ(window.messages[0].flags, mb::kIconQuestion | mb::kYesNo);
   EXPECT_EQ(companion.openedUrls, std::vector<std::u16string>{kCompanionDownloadPage});
 
@@ -429,10 +423,10 @@ TEST_F(TransferTest, TheCloseQuestion) {
     window.answers = {mb::kIdYes};
     transfer.CloseQuestion();
     EXPECT_EQ(MessageTexts(),
-              c.asked ? std::vector<std::u16string>{T(44)} : std::vector<std::u16string>{});
+              c.asked ? std::vector<std::u16string>{DefaultText(44)} : std::vector<std::u16string>{});
     EXPECT_EQ(companion.transferred.size(), c.asked ? 1u : 0u);
     if (c.asked) {
-      EXPECT_EQ(window.messages[0].caption, T(21));
+      EXPECT_EQ(window.messages[0].caption, DefaultText(21));
       EXPECT_FALSE(doc.Modified()) << "no save question follows";
       EXPECT_FALSE(doc.ShouldExport);
       EXPECT_EQ(companion.endRequests, 0) << "closing already";

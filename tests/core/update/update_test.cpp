@@ -20,8 +20,6 @@
 namespace tv {
 namespace {
 
-std::u16string T(int n) { return DefaultText(n); }
-
 // --- the rules ---------------------------------------------------------------------------------
 
 constexpr TDateTime kToday = 45371.0;  // a day at midnight
@@ -278,7 +276,7 @@ struct FakeUpdateNet : UpdateCheckPort {
   void Send(uint32_t msg, uintptr_t w, intptr_t l) override { sent.emplace_back(msg, w, l); }
   void Post(uint32_t msg, uintptr_t w, intptr_t l) override { posted.emplace_back(msg, w, l); }
   bool AskYesNo(const std::u16string& text, const std::u16string& caption) override {
-    EXPECT_EQ(caption, T(21));
+    EXPECT_EQ(caption, DefaultText(21));
     asked.push_back(text);
     return askAnswer;
   }
@@ -311,7 +309,7 @@ TEST_F(UpdateCheckTest, ANewerVersionIsDownloadedVerifiedAndHandedOver) {
   auto r = RunUpdateCheck(Request(), net);
   EXPECT_TRUE(r.success);
   EXPECT_TRUE(r.downloaded);
-  EXPECT_EQ(net.asked, std::vector<std::u16string>{FormatUiText(T(55), {u"2.0.0"})});
+  EXPECT_EQ(net.asked, std::vector<std::u16string>{FormatUiText(DefaultText(55), {u"2.0.0"})});
   EXPECT_EQ(net.log, std::vector<std::string>{"download https://dl.tavolix.com/majorupdate.exe"});
   EXPECT_EQ(net.downloadedTo, u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe");
   EXPECT_EQ(net.sent, (std::vector<Msg>{{WM_UPDATESTART, 0, 0},
@@ -476,10 +474,6 @@ TEST_F(UpdateCheckTest, NothingNewerDecliningAndPagesToOpen) {
 
 // --- the main window's side --------------------------------------------------------------------
 
-struct DefaultTextSource : TextSource {
-  std::u16string Text(int number) const override { return DefaultText(number); }
-};
-
 struct FakeUpdatePort : UpdatePort {
   TDateTime now = kNoon;
   std::vector<UpdateCheckRequest> started;
@@ -578,26 +572,26 @@ TEST_F(UpdateControllerTest, Reports) {
   updates.OnUpdateError(0, kUpdateErrorDownload);
   updates.OnUpdateError(0, kUpdateErrorUnverified);
   updates.OnUpdateError(0, 9);
-  EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{T(49), T(50), T(74), T(51)}));
-  EXPECT_EQ(window.messages[0].caption, T(22));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{DefaultText(49), DefaultText(50), DefaultText(74), DefaultText(51)}));
+  EXPECT_EQ(window.messages[0].caption, DefaultText(22));
   EXPECT_EQ(window.messages[0].flags, mb::kIconInformation);
 
   updates.OnUpdateStart();
   updates.OnUpdateLoaded();
-  EXPECT_EQ(port.balloons, (std::vector<std::u16string>{T(53), T(52)}));
+  EXPECT_EQ(port.balloons, (std::vector<std::u16string>{DefaultText(53), DefaultText(52)}));
 
   // Nothing newer: a balloon when balloon tips and hints are on, else a task-modal box.
   window.messages.clear();
   port.balloons.clear();
   updates.OnNoUpdate();
-  EXPECT_EQ(port.balloons, std::vector<std::u16string>{T(48)});
+  EXPECT_EQ(port.balloons, std::vector<std::u16string>{DefaultText(48)});
   port.balloonTips = false;
   updates.OnNoUpdate();
   port.balloonTips = true;
   bubbleHints = false;
   updates.OnNoUpdate();
-  EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{T(48), T(48)}));
-  EXPECT_EQ(window.messages[0].caption, T(23));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{DefaultText(48), DefaultText(48)}));
+  EXPECT_EQ(window.messages[0].caption, DefaultText(23));
   EXPECT_EQ(window.messages[0].flags, mb::kIconInformation | mb::kTaskModal);
 
   // -silent: nothing at all.

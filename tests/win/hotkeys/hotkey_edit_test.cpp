@@ -17,15 +17,12 @@
 #include "win/common/handles.h"
 #include "win/hotkeys/hotkey_edit.h"
 #include "win/hotkeys/win_hotkeys.h"
+#include "win_test_support.h"
 
 namespace tv {
 namespace {
 
-std::wstring Text(HWND hwnd) {
-  wchar_t buffer[128] = {};
-  GetWindowTextW(hwnd, buffer, 128);
-  return buffer;
-}
+using testing::WindowText;
 
 // Holds keys in this thread's keyboard state (what GetKeyState reads).
 class HeldKeys {
@@ -147,18 +144,18 @@ TEST_F(HotkeyEditTest, KeysPressedBecomeTheCombination) {
     EXPECT_EQ(Checked(HotkeyEditModel::kCtrl), parts.ctrl);
     EXPECT_EQ(Checked(HotkeyEditModel::kAlt), parts.alt);
     EXPECT_EQ(Checked(HotkeyEditModel::kWin), parts.win);
-    EXPECT_EQ(Text(edit_->KeyCombo()), Name(parts.key));
+    EXPECT_EQ(WindowText(edit_->KeyCombo()), Name(parts.key));
   }
   EXPECT_GT(Parent::changes, 0) << "the parent hears of the changes";
 
   // Typing puts nothing into the list; Backspace alone clears.
   SendMessageW(KeyTarget(), WM_CHAR, L'x', 0);
-  EXPECT_EQ(Text(edit_->KeyCombo()), Name(VK_F5));
+  EXPECT_EQ(WindowText(edit_->KeyCombo()), Name(VK_F5));
   Press(VK_BACK);
   EXPECT_EQ(edit_->Hotkey(), 0);
   EXPECT_FALSE(Visible(edit_->ResetRect()));
   EXPECT_FALSE(Visible(edit_->WarnRect()));
-  EXPECT_EQ(Text(edit_->KeyCombo()), Name(0)) << "the None entry";
+  EXPECT_EQ(WindowText(edit_->KeyCombo()), Name(0)) << "the None entry";
   EXPECT_FALSE(Checked(HotkeyEditModel::kWin));
 }
 
@@ -191,14 +188,14 @@ TEST_F(HotkeyEditTest, ACodeSetFromOutsideIsShownAndLeavingWithNoneResets) {
   edit_->SetHotkey(kHotkeyShift | kHotkeyCtrl | VK_F9);
   EXPECT_TRUE(Checked(HotkeyEditModel::kShift));
   EXPECT_TRUE(Checked(HotkeyEditModel::kCtrl));
-  EXPECT_EQ(Text(edit_->KeyCombo()), L"F9");
+  EXPECT_EQ(WindowText(edit_->KeyCombo()), L"F9");
   EXPECT_EQ(onChange_, 1);
 
   Press(VK_CONTROL, {VK_CONTROL});
   Press(VK_BACK);
   SetWindowTextW(edit_->KeyCombo(), L"");
   SetFocus(other_);
-  EXPECT_EQ(Text(edit_->KeyCombo()), Name(0));
+  EXPECT_EQ(WindowText(edit_->KeyCombo()), Name(0));
 }
 
 TEST_F(HotkeyEditTest, OneKeyAndPickOnlyModes) {
@@ -210,7 +207,7 @@ TEST_F(HotkeyEditTest, OneKeyAndPickOnlyModes) {
   EXPECT_EQ(edit_->Hotkey(), 'A') << "the key alone, whatever is held";
   Press(VK_CONTROL, {VK_CONTROL});
   EXPECT_EQ(edit_->Hotkey(), kHotkeyCtrl);
-  EXPECT_EQ(Text(edit_->KeyCombo()), Name(kHotkeyCtrl));
+  EXPECT_EQ(WindowText(edit_->KeyCombo()), Name(kHotkeyCtrl));
   EXPECT_FALSE(edit_->IsBadHotkey());
 
   edit_->SetShowNoneKey(false);

@@ -10,15 +10,12 @@
 #include "win/i18n/program_language.h"
 #include "win/shell/main_window.h"
 #include "win/shell/ribbon_bar.h"
+#include "win_test_support.h"
 
 namespace tv {
 namespace {
 
-void DrainQuitMessage() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}
+using testing::DrainQuitMessage;
 
 TEST(MainWindowLanguage, TranslateUIFollowsTheCurrentLanguage) {
   {

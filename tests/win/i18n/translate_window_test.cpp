@@ -10,6 +10,7 @@
 #include "win/common/wstr.h"
 #include "win/i18n/language_module_win.h"
 #include "win/i18n/translate_window.h"
+#include "win_test_support.h"
 
 namespace tv {
 namespace {
@@ -21,11 +22,7 @@ LRESULT CALLBACK SelfTranslatingProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-std::wstring Text(HWND hwnd) {
-  wchar_t buffer[512] = {};
-  GetWindowTextW(hwnd, buffer, 512);
-  return buffer;
-}
+using testing::WindowText;
 
 std::wstring MenuText(HMENU menu, UINT position) {
   wchar_t buffer[256] = {};
@@ -133,15 +130,15 @@ TEST_F(TranslateWindowFixture, CaptionsOfFormAndControls) {
   HWND negative = Child(L"Static", L"Negative", SS_LEFT, -20);
   HWND noText = Child(L"Static", L"Designed", SS_LEFT, 25);
   Translate(language, form);
-  EXPECT_EQ(Text(form), L"Formular");
-  EXPECT_EQ(Text(label), L"Beschriftung");
-  EXPECT_EQ(Text(check), L"Kästchen");
-  EXPECT_EQ(Text(radio), L"Kästchen");
-  EXPECT_EQ(Text(group), L"Gruppe");
-  EXPECT_EQ(Text(edit), L"Eingabe");
-  EXPECT_EQ(Text(untagged), L"Keep");
-  EXPECT_EQ(Text(negative), L"Negative");
-  EXPECT_EQ(Text(noText), L"Designed") << "a number without text keeps the designed text";
+  EXPECT_EQ(WindowText(form), L"Formular");
+  EXPECT_EQ(WindowText(label), L"Beschriftung");
+  EXPECT_EQ(WindowText(check), L"Kästchen");
+  EXPECT_EQ(WindowText(radio), L"Kästchen");
+  EXPECT_EQ(WindowText(group), L"Gruppe");
+  EXPECT_EQ(WindowText(edit), L"Eingabe");
+  EXPECT_EQ(WindowText(untagged), L"Keep");
+  EXPECT_EQ(WindowText(negative), L"Negative");
+  EXPECT_EQ(WindowText(noText), L"Designed") << "a number without text keeps the designed text";
   EXPECT_TRUE(boxes.size() == 1 && boxes[0] == u"Error reading languages.");
 }
 
@@ -150,7 +147,7 @@ TEST_F(TranslateWindowFixture, HintsGoToTheTooltip) {
   HWND bar = Child(TRACKBAR_CLASSW, L"", 0, 40);
   HWND picture = Child(L"Static", L"", SS_ICON, 41);
   Translate(language, form);
-  EXPECT_EQ(Text(button), L"Knopf");
+  EXPECT_EQ(WindowText(button), L"Knopf");
   EXPECT_EQ(GetHintText(button), L"Der Hinweis");
   EXPECT_EQ(GetHintText(bar), L"Empfindlichkeit");
   EXPECT_EQ(GetHintText(picture), L"Bild");
@@ -234,11 +231,11 @@ TEST_F(TranslateWindowFixture, MenusExclusionsFramesAndOwnComponents) {
   EXPECT_EQ(MenuText(bar, 0), L"Datei");
   EXPECT_EQ(MenuText(file, 0), L"Öffnen\tCtrl+O") << "the shortcut text stays";
   EXPECT_EQ(MenuText(popup, 0), L"&Open") << "the menu is excluded";
-  EXPECT_EQ(Text(excluded), L"Excluded");
-  EXPECT_EQ(Text(inFrame), L"Beschriftung");
-  EXPECT_EQ(Text(frame), L"Frame") << "a frame gets no caption";
+  EXPECT_EQ(WindowText(excluded), L"Excluded");
+  EXPECT_EQ(WindowText(inFrame), L"Beschriftung");
+  EXPECT_EQ(WindowText(frame), L"Frame") << "a frame gets no caption";
   EXPECT_EQ(gSelfTranslations, 1);
-  EXPECT_EQ(Text(hotkey), L"Ctrl-A");
+  EXPECT_EQ(WindowText(hotkey), L"Ctrl-A");
   EXPECT_EQ(openTitle.Title(), u"Öffnen");
 
   RemoveComponent(form, &openTitle);
@@ -249,7 +246,7 @@ TEST_F(TranslateWindowFixture, NothingChangesWithoutTheLibrary) {
   HWND label = Child(L"Static", L"Label", SS_LEFT, 20);
   language.SetSource(U(ExecutableFolder() + L"missing\\tvlang.dll"));
   Translate(language, form);
-  EXPECT_EQ(Text(label), L"Label");
+  EXPECT_EQ(WindowText(label), L"Label");
 }
 
 }  // namespace

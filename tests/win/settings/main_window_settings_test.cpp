@@ -32,17 +32,14 @@
 #include "win/settings/prefs_dlg.h"
 #include "win/shell/main_window.h"
 #include "win/shell/spin_edit.h"
+#include "win_test_support.h"
 
 namespace tv {
 namespace {
 
 using testing::Click;
 
-void DrainQuitMessage() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}
+using testing::DrainQuitMessage;
 
 std::string ReadAll(const std::wstring& path) {
   std::ifstream in(std::filesystem::path(path), std::ios::binary);

@@ -21,6 +21,7 @@
 #include "win/common/wstr.h"
 #include "win/recording/recording_binding.h"
 #include "win/shell/main_window.h"
+#include "win_test_support.h"
 
 namespace tv {
 namespace {
@@ -29,11 +30,7 @@ constexpr uint16_t kRec = kHotkeyCtrl | kHotkeyAlt | 'R';
 constexpr uint16_t kNewRec = kHotkeyCtrl | kHotkeyAlt | 'N';
 constexpr uint16_t kPlay = kHotkeyCtrl | kHotkeyAlt | 'P';
 
-void DrainQuitMessage() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}
+using testing::DrainQuitMessage;
 
 // Whether the combination is free: another registration of it succeeds (and is undone).
 bool Free(uint16_t code) {

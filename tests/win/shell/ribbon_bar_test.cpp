@@ -22,15 +22,12 @@
 #include "win/shell/main_window.h"
 #include "win/shell/ribbon_bar.h"
 #include "win/shell/spin_edit.h"
+#include "win_test_support.h"
 
 namespace tv {
 namespace {
 
-void DrainQuitMessage() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-  }
-}
+using testing::DrainQuitMessage;
 
 class RibbonBarTest : public ::testing::Test {
  protected:

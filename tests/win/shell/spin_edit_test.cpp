@@ -13,15 +13,12 @@
 #include "win/common/handles.h"
 #include "win/shell/help_button.h"
 #include "win/shell/spin_edit.h"
+#include "win_test_support.h"
 
 namespace tv {
 namespace {
 
-std::wstring Text(HWND hwnd) {
-  wchar_t buffer[64] = {};
-  GetWindowTextW(hwnd, buffer, 64);
-  return buffer;
-}
+using testing::WindowText;
 
 // Holds modifier keys in this thread's keyboard state (what GetKeyState reads).
 class HeldKeys {
@@ -99,19 +96,19 @@ TEST_F(SpinEditTest, TypingIsFilteredAndLeavingClampsTheNumber) {
   SetFocus(spin_->Edit());
   SendMessageW(spin_->Edit(), EM_SETSEL, 0, -1);
   Type(L"9x0a0");
-  EXPECT_EQ(Text(spin_->Edit()), L"900") << "letters are swallowed";
+  EXPECT_EQ(WindowText(spin_->Edit()), L"900") << "letters are swallowed";
   EXPECT_GT(onChange_, 0);
   EXPECT_EQ(spin_->Position(), 500);
   SetFocus(other_);
-  EXPECT_EQ(Text(spin_->Edit()), L"500");
+  EXPECT_EQ(WindowText(spin_->Edit()), L"500");
 
   SetFocus(spin_->Edit());
   SendMessageW(spin_->Edit(), EM_SETSEL, 1, 1);
   Type(L"-");
-  EXPECT_EQ(Text(spin_->Edit()), L"500") << "a minus only at the start";
+  EXPECT_EQ(WindowText(spin_->Edit()), L"500") << "a minus only at the start";
   SendMessageW(spin_->Edit(), EM_SETSEL, 0, -1);
   Type(L"\b");
-  EXPECT_EQ(Text(spin_->Edit()), L"5") << "an emptied box shows the default at once";
+  EXPECT_EQ(WindowText(spin_->Edit()), L"5") << "an emptied box shows the default at once";
   EXPECT_EQ(GetWindowTextLengthW(spin_->Hwnd()), 1) << "the control answers with its text";
 }
 
@@ -122,7 +119,7 @@ TEST_F(SpinEditTest, KeysArrowsAndTheWheelStep) {
     HeldKeys ctrl({VK_CONTROL});
     Key(VK_UP);
   }
-  EXPECT_EQ(Text(spin_->Edit()), L"500") << "Ctrl steps by 10, clamped";
+  EXPECT_EQ(WindowText(spin_->Edit()), L"500") << "Ctrl steps by 10, clamped";
   Key(VK_NEXT);
   EXPECT_EQ(spin_->Position(), 1) << "Page Down: the minimum";
   Key(VK_PRIOR);
