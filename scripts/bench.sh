@@ -18,7 +18,9 @@ cmake --build "$BENCH_BUILD" --target bench -j "$(nproc)" >/dev/null
 
 echo
 echo "== Program start-up under Wine"
-BIN="$ROOT/build/win/bin"
+source "$ROOT/scripts/wine-env.sh"
+wine_build_line
+BIN="$TV_WIN_BUILD/bin"
 winpath() { local p="$1"; echo "Z:${p//\//\\}"; }  # Wine maps Z: to /
 "$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_start.exe" "$RUNS" \
   minimal "$(winpath "$BIN/tvbench_minwin.exe")" TvBenchMinimal \

@@ -7,7 +7,7 @@ need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-pkgs=(cmake make g++ clang libclang-rt-14-dev g++-mingw-w64-i686-posix mingw-w64-tools
+pkgs=(cmake make g++ clang libclang-rt-14-dev g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
       wine wine64 xvfb xauth googletest nlohmann-json3-dev x11-utils
       libgtest-dev libbenchmark-dev fonts-wine python3)
 for p in "${pkgs[@]}"; do have_pkg "$p" || need+=("$p"); done

@@ -3,8 +3,8 @@
 # on a private Xvfb, waits for the main window, saves build/screens/run.png and closes it.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BIN="$ROOT/build/win/bin"
-source "$ROOT/scripts/wine-env.sh"
+source "$ROOT/scripts/wine-env.sh" || exit 1
+BIN="$TV_WIN_BUILD/bin"
 if [ -n "${DISPLAY:-}" ]; then
   WINE_USE_DISPLAY=1 wine_session_start || exit 1
   wine "$BIN/tavolix.exe" "$@"

@@ -2,10 +2,10 @@
 # Screenshots of the program's windows, at 96 and 144 dpi, into build/screens/.
 set -uo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BIN="$ROOT/build/win/bin"
 OUT="$ROOT/build/screens"
 mkdir -p "$OUT"
-source "$ROOT/scripts/wine-env.sh"
+source "$ROOT/scripts/wine-env.sh" || exit 1
+BIN="$TV_WIN_BUILD/bin"
 wine_session_start || exit 1
 
 # [SHOT_LOCALE=ll_CC.UTF-8] [SHOT_MENU=KEY] [SHOT_CLASS=C [SHOT_TITLE=T]] [SHOT_STEPS="..."]

@@ -1,8 +1,72 @@
-# Sourced by the scripts that run Windows programs: one Xvfb display, one persistent wineserver
-# and a private Wine prefix inside the build tree.
+# Sourced by the scripts that build or run Windows programs: which Windows build runs on this
+# host, one Xvfb display, one persistent wineserver and a private Wine prefix inside the build tree.
 ROOT="${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}"
-export WINEPREFIX="${WINEPREFIX:-$ROOT/build/wineprefix}"
-export WINEARCH=win32
+
+# The 32-bit build (build/win) is the product and runs wherever this host can execute 32-bit
+# Linux programs, which the 32-bit Wine loader needs. Some x86-64 hosts cannot ("Exec format
+# error"); there the same sources built for x86-64 (build/win64) run under wine64 in a 64-bit
+# prefix. TAVOLIX_WINE_ARCH=32 or 64 forces the choice (auto by default). Sets TV_WINE_BITS,
+# TV_WIN_BUILD, TV_WINE_WHY and the Wine variables; returns non-zero with one line on stderr when
+# the forced choice cannot run here.
+wine_host_runs_32bit() {
+  [ -x /usr/lib/wine/wine ] && /usr/lib/wine/wine --version >/dev/null 2>&1
+}
+
+wine_select_build() {
+  local want="${TAVOLIX_WINE_ARCH:-auto}"
+  case "$want" in
+    32)
+      if ! wine_host_runs_32bit; then
+        echo "wine-env: TAVOLIX_WINE_ARCH=32, but this host cannot run the 32-bit Wine loader (/usr/lib/wine/wine: Exec format error, no 32-bit execution); use TAVOLIX_WINE_ARCH=auto or 64" >&2
+        return 1
+      fi
+      TV_WINE_BITS=32; TV_WINE_WHY="forced by TAVOLIX_WINE_ARCH=32" ;;
+    64) TV_WINE_BITS=64; TV_WINE_WHY="forced by TAVOLIX_WINE_ARCH=64" ;;
+    auto | "")
+      if wine_host_runs_32bit; then
+        TV_WINE_BITS=32; TV_WINE_WHY="this host runs 32-bit programs"
+      else
+        TV_WINE_BITS=64; TV_WINE_WHY="this host cannot run 32-bit programs (32-bit Wine loader: Exec format error)"
+      fi ;;
+    *)
+      echo "wine-env: TAVOLIX_WINE_ARCH must be auto, 32 or 64, not '$want'" >&2
+      return 1 ;;
+  esac
+  export TV_WINE_BITS TV_WINE_WHY
+  if [ "$TV_WINE_BITS" = 32 ]; then
+    export TV_WIN_BUILD="$ROOT/build/win"
+    export WINEARCH=win32
+    export WINEPREFIX="${TV_WINEPREFIX:-$ROOT/build/wineprefix}"
+  else
+    export TV_WIN_BUILD="$ROOT/build/win64"
+    export WINEARCH=win64
+    export WINEPREFIX="${TV_WINEPREFIX:-$ROOT/build/wineprefix64}"
+    # Debian's wine wrappers pick the 32-bit loader whenever it is installed, runnable or not:
+    # put wine and wine-stable (which wineboot and winepath call) before them on the PATH.
+    local shim="$ROOT/build/wine64-loader"
+    if [ ! -x "$shim/wine-stable" ]; then
+      mkdir -p "$shim"
+      printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$shim/wine"
+      chmod +x "$shim/wine"
+      ln -sf wine "$shim/wine-stable"
+    fi
+    case ":$PATH:" in *":$shim:"*) ;; *) export PATH="$shim:$PATH" ;; esac
+    export WINELOADER=/usr/lib/wine/wine64
+  fi
+}
+
+# One line for the test output: which Windows build ran, and why.
+wine_build_line() {
+  if [ "$TV_WINE_BITS" = 32 ]; then
+    echo "Windows build: 32-bit (build/win, wine, win32 prefix): $TV_WINE_WHY"
+  else
+    echo "Windows build: 64-bit (build/win64, wine64, win64 prefix): $TV_WINE_WHY"
+  fi
+}
+
+if [ -z "${TV_WINE_BITS:-}" ] || [ -z "${TV_WIN_BUILD:-}" ]; then
+  wine_select_build || return 1 2>/dev/null || exit 1
+fi
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono/Gecko install prompts; nothing here needs them.
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"

@@ -1,0 +1,6 @@
+# Cross-compiling for 64-bit Windows with mingw-w64 (posix threads, static runtime): the same
+# sources as the 32-bit product, for hosts that can only run 64-bit Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(TOOLCHAIN_PREFIX x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
