@@ -1,7 +1,10 @@
 // Program start, single instance and what a second start sends to the running one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "e2e_support.h"
+#include "e2e_windows.h"
 
 namespace tve2e {
 namespace {
@@ -219,6 +222,88 @@ TEST_F(RunningProgram, IgnoresMalformedRecords) {
   EXPECT_EQ(log[0].Int("result"), 1);
   EXPECT_EQ(log[1].Int("result"), 1);
   EXPECT_EQ(app.WaitExit(), 0u) << "code 2 closes the main window";
+}
+
+// A peer started in the background, for what the test watches while it runs.
+struct BackgroundPeer {
+  EventLogFile log;
+  Process process;
+  BackgroundPeer(const TempFolder& folder, const std::wstring& name,
+                 const std::vector<std::wstring>& commands)
+      : log(folder.File(name)) {
+    std::vector<std::wstring> args{log.Path()};
+    args.insert(args.end(), commands.begin(), commands.end());
+    process.Start(BinPath(L"tvpeer.exe"), args);
+  }
+};
+
+// The main window still takes messages: a hung or busy window gives no answer in time.
+bool Answers(HWND main) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored) != 0;
+}
+
+TEST_F(RunningProgram, AFloodOfOpenRequestsShowsOneBoxAtATime) {
+  ASSERT_TRUE(folder.Write(L"damaged.tvx", "not a macro file at all"));
+  BackgroundPeer peer(folder, L"flood.log",
+                      {L"flood", L"1000", L"0", L"0x2", L"text:" + folder.File(L"damaged.tvx")});
+  ASSERT_TRUE(peer.process.Started());
+  size_t mostBoxes = 0;
+  // Every request is taken while the first error box is up; no box opens inside another.
+  ASSERT_TRUE(WaitUntil([&] {
+    mostBoxes = std::max(mostBoxes, app.Windows(L"#32770", true).size());
+    return !peer.process.Running();
+  }, 120000));
+  auto flood = peer.log.Read("flood");
+  ASSERT_EQ(flood.size(), 1u);
+  EXPECT_EQ(flood[0].Int("accepted"), 1000);
+  // The user dismisses the boxes: the requests that waited behind one come after it, one box
+  // at a time, until none is left.
+  int dismissed = 0;
+  for (;;) {
+    std::vector<HWND> boxes;
+    const bool more = WaitUntil([&] {
+      boxes = app.Windows(L"#32770", true);
+      mostBoxes = std::max(mostBoxes, boxes.size());
+      return !boxes.empty();
+    }, 3000);
+    if (!more) break;
+    ASSERT_LT(++dismissed, 50) << "the boxes do not stop coming";
+    PostMessageW(boxes.front(), WM_COMMAND, IDOK, 0);
+    WaitUntil([&] { return !IsWindow(boxes.front()); }, 10000);
+  }
+  EXPECT_EQ(mostBoxes, 1u);
+  EXPECT_GE(dismissed, 1) << "the damaged file was never reported";
+  EXPECT_TRUE(app.Running());
+  EXPECT_TRUE(Answers(app.MainWindow()));
+}
+
+TEST_F(RunningProgram, ARecordTooLargeToDeliverIsLostNotTheProgram) {
+  // 2 MB: more than the system hands over in one message under Wine.
+  auto log = Peer({L"copydata", L"0", L"0x2", L"long:1048576"});
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].Int("result"), 0);
+  ASSERT_TRUE(app.Running());
+  ASSERT_NE(app.MainWindow(), nullptr);
+  log = Peer({L"pathquery", L"post"});
+  ASSERT_EQ(log.size(), 1u);
+  ExpectPathAnswer(log[0]);
+}
+
+TEST_F(RunningProgram, ASlowAskerDoesNotHoldTheWindow) {
+  HWND main = app.MainWindow();
+  // Ten questions, each answer taken 4.5 s late by the asker.
+  BackgroundPeer peer(folder, L"slow.log", {L"slowpathqueries", L"10", L"4500"});
+  ASSERT_TRUE(peer.process.Started());
+  ASSERT_TRUE(peer.log.WaitFor("answer")) << "the first query was not answered";
+  // While the asker takes its time, the window goes on answering everybody else.
+  EXPECT_TRUE(Answers(main));
+  EXPECT_FALSE(TextOf(main).empty());
+  EXPECT_TRUE(Answers(main));
+  EXPECT_TRUE(peer.process.WaitExit(120000).has_value());
+  auto answers = peer.log.Read("answers");
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_GE(answers[0].Int("count"), 1);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@ constexpr int kTextDontAskAgain = 7;
 constexpr int kTextEditCaption = 720;
 constexpr int kTextEditAllCaption = 721;
 
-bool IsMove(const TMacroAction& a) { return a.ActionType() == atMouseMove; }
 
 // Holds a reference to an action across a modal dialog: if the action leaves the document
 // meanwhile (a second start opened a file, say), the reference is dropped.

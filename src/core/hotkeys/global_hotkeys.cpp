@@ -1,4 +1,5 @@
 #include "hotkeys/global_hotkeys.h"
+#include "shell/notify.h"
 
 #include <vector>
 
@@ -7,7 +8,6 @@ namespace tv {
 namespace {
 // UI text of the balloon that tells that a recording ended by hotkey.
 constexpr int kRecordingStoppedText = 60;
-constexpr uint32_t kBalloonMs = 2000;
 }  // namespace
 
 GlobalHotkeys::GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeysHost& host,

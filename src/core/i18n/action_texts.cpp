@@ -28,7 +28,7 @@ constexpr int32_t kHorizontalWheel = 0x1000;
 
 std::u16string Number(int64_t value) { return ToU16(std::to_string(value)); }
 
-std::u16string Point(int32_t x, int32_t y) { return Number(x) + u", " + Number(y); }
+std::u16string PointText(int32_t x, int32_t y) { return Number(x) + u", " + Number(y); }
 
 // Left, right and any other button: the first, second or third of three texts.
 int ByButton(int32_t button, int left, int right, int other) {
@@ -82,9 +82,9 @@ std::u16string FocusWindowValue(std::u16string_view text) {
 
 std::u16string ActionParam1String(const ActionTextFields& a) {
   switch (a.kind) {
-    case kMouseMove: return Point(a.param1, a.param2);
+    case kMouseMove: return PointText(a.param1, a.param2);
     case kMouseButton:
-    case kClick: return Point(a.param3, a.param4);
+    case kClick: return PointText(a.param3, a.param4);
     case kWheel: return Number(a.param2);
     case kSleep: return Number(a.param1) + u" ms";
     case kFocusWindow: return FocusWindowValue(a.text);
@@ -92,7 +92,7 @@ std::u16string ActionParam1String(const ActionTextFields& a) {
   }
 }
 
-std::u16string ActionParam2String(const ActionTextFields& a) { return Point(a.param3, a.param4); }
+std::u16string ActionParam2String(const ActionTextFields& a) { return PointText(a.param3, a.param4); }
 
 namespace {
 ActionTextFields FieldsOf(const TMacroAction& a) {

@@ -12,10 +12,9 @@ namespace tv {
 
 namespace {
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 std::u16string_view TrimTrailingSeparators(std::u16string_view s) {
-  while (s.size() > 1 && IsSeparator(s.back())) s.remove_suffix(1);
+  while (s.size() > 1 && IsPathSeparator(s.back())) s.remove_suffix(1);
   return s;
 }
 

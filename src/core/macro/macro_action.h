@@ -127,4 +127,6 @@ class TMacroAction {
 // "none", "mouse move", ... for tools and logs; empty for a kind this program does not know.
 const char* ActionTypeName(TActionType kind);
 
+inline bool IsMove(const TMacroAction& a) { return a.ActionType() == atMouseMove; }
+
 }  // namespace tv

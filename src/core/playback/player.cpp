@@ -11,17 +11,16 @@
 #include "playback/wildcard.h"
 #include "playback/window_text.h"
 #include "i18n/format.h"
+#include "shell/notify.h"
 
 namespace tv {
 
 namespace {
 
-constexpr uint32_t kBalloonMs = 2000;
 constexpr uint32_t kCountdownFromMs = 5000;
 // The Applications key goes out as a plain key event, without the recorded scan code.
 constexpr uint16_t kAppsKey = 0x5D;
 
-bool IsMove(const TMacroAction& a) { return a.ActionType() == atMouseMove; }
 
 }  // namespace
 

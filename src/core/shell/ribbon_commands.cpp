@@ -7,28 +7,28 @@ namespace tv {
 
 namespace {
 
-constexpr CmdId kNone = CmdId::Count;
+constexpr CmdId kNoCommand = CmdId::Count;
 
 // Labels are the designed English of the bar's string table; commands bound to a command of
 // the main window show that command's caption instead, and tabs, groups and special controls
 // the UI text of their last column, so that both follow the language.
 const RibbonCommand kRibbonCommands[] = {
-    {2, "CmdApplicationMenu", -1, u"", RibbonRole::ApplicationMenu, kNone, 0},
-    {3, "CmdQuickAccessToolbar", 60001, u"Quick Access Toolbar", RibbonRole::QuickAccessToolbar, kNone, 515},
-    {4, "CmdTabMain", 60002, u"Record and Play", RibbonRole::Tab, kNone, 500},
-    {5, "CmdTabEdit", 60003, u"Edit", RibbonRole::Tab, kNone, 501},
-    {6, "CmdTabHelp", 60004, u"Help", RibbonRole::Tab, kNone, 502},
-    {7, "CmdGroupFile", 60005, u"File", RibbonRole::Group, kNone, 503},
-    {8, "CmdGroupPlay", 60006, u"Playback Properties", RibbonRole::Group, kNone, 506},
-    {9, "CmdGroupViewActions", 60007, u"Filter", RibbonRole::Group, kNone, 509},
-    {10, "CmdGroupAction", 60008, u"Add Action", RibbonRole::Group, kNone, 508},
-    {11, "CmdGroupEdit", -1, u"", RibbonRole::Group, kNone, 505},
-    {12, "CmdGroupRecord", -1, u"", RibbonRole::Group, kNone, 504},
-    {13, "CmdGroupSettings", -1, u"", RibbonRole::Group, kNone, 511},
-    {14, "CmdGroupFeedback", -1, u"", RibbonRole::Group, kNone, 512},
-    {15, "CmdGroupSocial", 60009, u"Stay in touch", RibbonRole::Group, kNone, 510},
-    {16, "CmdGroupHelp", -1, u"", RibbonRole::Group, kNone, 513},
-    {17, "CmdGroupExport", 60010, u"Export", RibbonRole::Group, kNone, 507},
+    {2, "CmdApplicationMenu", -1, u"", RibbonRole::ApplicationMenu, kNoCommand, 0},
+    {3, "CmdQuickAccessToolbar", 60001, u"Quick Access Toolbar", RibbonRole::QuickAccessToolbar, kNoCommand, 515},
+    {4, "CmdTabMain", 60002, u"Record and Play", RibbonRole::Tab, kNoCommand, 500},
+    {5, "CmdTabEdit", 60003, u"Edit", RibbonRole::Tab, kNoCommand, 501},
+    {6, "CmdTabHelp", 60004, u"Help", RibbonRole::Tab, kNoCommand, 502},
+    {7, "CmdGroupFile", 60005, u"File", RibbonRole::Group, kNoCommand, 503},
+    {8, "CmdGroupPlay", 60006, u"Playback Properties", RibbonRole::Group, kNoCommand, 506},
+    {9, "CmdGroupViewActions", 60007, u"Filter", RibbonRole::Group, kNoCommand, 509},
+    {10, "CmdGroupAction", 60008, u"Add Action", RibbonRole::Group, kNoCommand, 508},
+    {11, "CmdGroupEdit", -1, u"", RibbonRole::Group, kNoCommand, 505},
+    {12, "CmdGroupRecord", -1, u"", RibbonRole::Group, kNoCommand, 504},
+    {13, "CmdGroupSettings", -1, u"", RibbonRole::Group, kNoCommand, 511},
+    {14, "CmdGroupFeedback", -1, u"", RibbonRole::Group, kNoCommand, 512},
+    {15, "CmdGroupSocial", 60009, u"Stay in touch", RibbonRole::Group, kNoCommand, 510},
+    {16, "CmdGroupHelp", -1, u"", RibbonRole::Group, kNoCommand, 513},
+    {17, "CmdGroupExport", 60010, u"Export", RibbonRole::Group, kNoCommand, 507},
     {18, "CmdNew", 60011, u"&New", RibbonRole::Command, CmdId::NewAct, 0},
     {19, "CmdOpen", 60022, u"&Open", RibbonRole::Command, CmdId::OpenAct, 0},
     {20, "CmdSave", 60031, u"&Save", RibbonRole::Command, CmdId::SaveAct, 0},
@@ -40,7 +40,7 @@ const RibbonCommand kRibbonCommands[] = {
     {26, "CmdHelp", 60081, u"Help", RibbonRole::Command, CmdId::HelpAct, 0},
     {27, "CmdAbout", 60090, u"About", RibbonRole::Command, CmdId::AboutAct, 0},
     {28, "CmdExit", 60099, u"E&xit", RibbonRole::Command, CmdId::ExitAct, 0},
-    {29, "CmdRecent", 60109, u"Recent", RibbonRole::RecentList, kNone, 520},
+    {29, "CmdRecent", 60109, u"Recent", RibbonRole::RecentList, kNoCommand, 520},
     {31, "CmdRecAppend", 60113, u"Append recording XXXXX", RibbonRole::Command, CmdId::RecAppendAct,
      0},
     {32, "CmdRecord", 60114, u"New recording", RibbonRole::Command, CmdId::RecordAct, 0},
@@ -52,8 +52,8 @@ const RibbonCommand kRibbonCommands[] = {
     {37, "CmdPlayPos", 60151, u"Play from selected", RibbonRole::Command, CmdId::PlayPosAct, 0},
     {38, "CmdPlaySel", 60152, u"Play selected", RibbonRole::Command, CmdId::PlaySelAct, 0},
     {39, "CmdPlayToPos", 60153, u"Play to selected", RibbonRole::Command, CmdId::PlayToPosAct, 0},
-    {40, "IDR_CMD_SPEED", 60154, u"Speed:", RibbonRole::SpeedSpinner, kNone, 521},
-    {41, "IDR_CMD_PATHS", 60155, u"Mouse path:", RibbonRole::PathGallery, kNone, 523},
+    {40, "IDR_CMD_SPEED", 60154, u"Speed:", RibbonRole::SpeedSpinner, kNoCommand, 521},
+    {41, "IDR_CMD_PATHS", 60155, u"Mouse path:", RibbonRole::PathGallery, kNoCommand, 523},
     {42, "CmdMouseClicks", 60156, u"Mouse clicks", RibbonRole::FilterCheck, CmdId::ShowMouseClicksAct, 0},
     {43, "CmdMouseMoves", 60157, u"Mouse movement", RibbonRole::FilterCheck, CmdId::ShowMouseMovesAct, 0},
     {44, "CmdKeys", 60158, u"Key presses", RibbonRole::FilterCheck, CmdId::ShowKeysAct, 0},
@@ -76,17 +76,17 @@ const RibbonCommand kRibbonCommands[] = {
     {60, "CmdAppHelp", 60247, u"Help", RibbonRole::Command, CmdId::HelpAct, 0},
     {61, "CmdFacebook", 60250, u"Facebook", RibbonRole::Command, CmdId::FacebookAct, 0},
     {62, "CmdTwitter", 60259, u"Twitter", RibbonRole::Command, CmdId::TwitterAct, 0},
-    {63, "IDR_CMD_REPEAT", 60268, u"Repeat", RibbonRole::RepeatSpinner, kNone, 522},
+    {63, "IDR_CMD_REPEAT", 60268, u"Repeat", RibbonRole::RepeatSpinner, kNoCommand, 522},
     {64, "CmdFeedback", 60269, u"Send feedback", RibbonRole::Command, CmdId::FeedbackAct, 0},
     {65, "CmdOptimize", 60278, u"Optimize", RibbonRole::Command, CmdId::OptimizeAct, 0},
     {66, "CmdPin", 60287, u"Always on top", RibbonRole::Toggle, CmdId::PinAct, 0},
-    {67, "CmdGroupWantMore", -1, u"", RibbonRole::Group, kNone, 514},
+    {67, "CmdGroupWantMore", -1, u"", RibbonRole::Group, kNoCommand, 514},
     {68, "CmdWantMore", 60296, u"Want more?", RibbonRole::Command, CmdId::WantMoreAct, 0},
     // The recording command's pictures for 96, 120, 144 and 192 dpi.
-    {60234, "IDB_REC_97", -1, u"", RibbonRole::Image, kNone, 0},
-    {60235, "IDB_REC_121", -1, u"", RibbonRole::Image, kNone, 0},
-    {60236, "IDB_REC_145", -1, u"", RibbonRole::Image, kNone, 0},
-    {60237, "IDB_REC_193", -1, u"", RibbonRole::Image, kNone, 0},
+    {60234, "IDB_REC_97", -1, u"", RibbonRole::Image, kNoCommand, 0},
+    {60235, "IDB_REC_121", -1, u"", RibbonRole::Image, kNoCommand, 0},
+    {60236, "IDB_REC_145", -1, u"", RibbonRole::Image, kNoCommand, 0},
+    {60237, "IDB_REC_193", -1, u"", RibbonRole::Image, kNoCommand, 0},
 };
 
 }  // namespace
@@ -116,7 +116,7 @@ CmdId BoundCommand(const RibbonCommand& command, const CommandList& commands) {
     case RibbonRole::Toggle:
     case RibbonRole::UpdateCommand: return command.command;
     case RibbonRole::EditCommand: return BoundEditCommand(commands);
-    default: return kNone;
+    default: return kNoCommand;
   }
 }
 

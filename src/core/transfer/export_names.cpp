@@ -10,7 +10,6 @@ namespace tv {
 
 namespace {
 
-bool IsSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 bool IsAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // Characters that no file or folder name can hold.
@@ -33,7 +32,7 @@ std::vector<std::u16string_view> Steps(std::u16string_view path) {
   std::vector<std::u16string_view> steps;
   size_t start = 0;
   for (size_t i = 0; i <= path.size(); ++i) {
-    if (i == path.size() || IsSeparator(path[i])) {
+    if (i == path.size() || IsPathSeparator(path[i])) {
       steps.push_back(path.substr(start, i - start));
       start = i + 1;
     }

@@ -19,6 +19,7 @@ bool StartsWithIgnoreAsciiCase(std::u16string_view text, std::u16string_view pre
 // Case-insensitive comparison as Windows compares file names (simple case folding of the
 // Basic Multilingual Plane letters that have a one-to-one upper case).
 bool SameFileName(std::u16string_view a, std::u16string_view b);
+inline bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 // Removes leading and trailing blanks and control characters (code units up to U+0020).
 std::u16string_view TrimControls(std::u16string_view text);

@@ -38,8 +38,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   mainWindow.TranslateUI(mainWindow.DefaultLanguageFlag());
   mainWindow.ShowAtStart();
 
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  MSG msg{};
+  for (;;) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) break;
+    // A message the system could not hand over (Wine fails on a huge WM_COPYDATA from another
+    // program) is lost, not the program: only WM_QUIT ends the loop.
+    if (got == -1) continue;
     if (mainWindow.TranslateShortcut(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

@@ -13,11 +13,6 @@ namespace tv {
 
 namespace {
 
-constexpr UINT_PTR kTimerId = 1;         // the dialogs' 250 ms timer
-constexpr UINT_PTR kPointerWatchId = 2;  // is the pointer over the dialog?
-constexpr UINT kTimerMs = 250;
-constexpr UINT kPointerWatchMs = 50;
-
 Point CursorPoint() {
   POINT pt{};
   GetCursorPos(&pt);
@@ -121,13 +116,13 @@ void TMouseBtnDlg::SaveMacroAction() {
 void TMouseBtnDlg::FormShow() {
   LoadMacroAction();
   StartPointerWatch();
-  SetTimer(hwnd_, kTimerId, kTimerMs, nullptr);
+  SetTimer(hwnd_, kCaptureTimerId, kCaptureTimerMs, nullptr);
 }
 
 void TMouseBtnDlg::CapturedOn() { capture_.Start(CursorPoint(), GetTickCount()); }
 
 bool TMouseBtnDlg::CaptureMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR&) {
-  if (msg == WM_TIMER && wParam == kTimerId) {
+  if (msg == WM_TIMER && wParam == kCaptureTimerId) {
     if (!CursorOverOwnWindow()) {
       const Point p = CursorPoint();
       SetNumber(kIdX, p.x);
@@ -138,7 +133,7 @@ bool TMouseBtnDlg::CaptureMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PT
   if (msg == WM_HOOKBUTTON) {
     if (!Recording() || ComboDropped() || CursorOverOwnWindow()) return true;
     if (lParam > 0xFFFF || (lParam & 0xFFFF) == 0) return true;
-    KillTimer(hwnd_, kTimerId);
+    KillTimer(hwnd_, kCaptureTimerId);
     if (capture_.OnButton(*fAction, static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam),
                           CursorPoint(), GetTickCount()))
       LoadMacroAction();
@@ -220,7 +215,7 @@ void TMouseMoveDlg::SaveMacroAction() {
 void TMouseMoveDlg::FormShow() {
   LoadMacroAction();
   StartPointerWatch();
-  SetTimer(hwnd_, kTimerId, kTimerMs, nullptr);
+  SetTimer(hwnd_, kCaptureTimerId, kCaptureTimerMs, nullptr);
 }
 
 void TMouseMoveDlg::CapturedOn() {
@@ -231,7 +226,7 @@ void TMouseMoveDlg::CapturedOn() {
 void TMouseMoveDlg::CapturedOff() { UpdateUI(); }
 
 bool TMouseMoveDlg::CaptureMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR&) {
-  if (msg == WM_TIMER && wParam == kTimerId) {
+  if (msg == WM_TIMER && wParam == kCaptureTimerId) {
     if (auto shown = capture_.ShownDuration(GetTickCount())) SetNumber(kIdDuration, *shown);
     const auto follow = capture_.FollowPointer();
     if (follow != MoveCapture::Follow::None && !CursorOverOwnWindow()) {

@@ -16,4 +16,11 @@ bool SystemCursorsSwapped();
 // centre is the hot spot, drawn for the screen's resolution. Owned by the program, never freed.
 HCURSOR ColorPickerCursor();
 
+// The timers of an action dialog that takes input from the screen: its 250 ms tick, and the
+// watch whether the pointer is over the dialog.
+inline constexpr UINT_PTR kCaptureTimerId = 1;
+inline constexpr UINT kCaptureTimerMs = 250;
+inline constexpr UINT_PTR kPointerWatchId = 2;
+inline constexpr UINT kPointerWatchMs = 50;
+
 }  // namespace tv

@@ -16,9 +16,6 @@ namespace tv {
 
 namespace {
 
-constexpr UINT_PTR kTimerId = 1;
-constexpr UINT_PTR kPointerWatchId = 2;
-
 COLORREF Ref(uint32_t color) { return static_cast<COLORREF>(color & 0x00FFFFFF); }
 
 }  // namespace
@@ -279,8 +276,8 @@ void TPixelDlg::FormShow() {
   UpdateUI();
   pointerInside_ = PointerInside();
   CaptureOn();
-  SetTimer(hwnd_, kTimerId, 250, nullptr);
-  SetTimer(hwnd_, kPointerWatchId, 50, nullptr);
+  SetTimer(hwnd_, kCaptureTimerId, kCaptureTimerMs, nullptr);
+  SetTimer(hwnd_, kPointerWatchId, kPointerWatchMs, nullptr);
 }
 
 void TPixelDlg::CaptureOn() {
@@ -338,7 +335,7 @@ void TPixelDlg::HotkeyLinkClicked() {
 bool TPixelDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR& result) {
   switch (msg) {
     case WM_TIMER:
-      if (wParam == kTimerId) {
+      if (wParam == kCaptureTimerId) {
         TimerTick();
       } else if (wParam == kPointerWatchId) {
         const bool inside = PointerInside();

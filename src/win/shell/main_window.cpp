@@ -6,6 +6,7 @@
 #include "win/app/file_version.h"
 #include "win/app/hook_library.h"
 #include "win/app/instance.h"
+#include "win/app/path_answerer.h"
 #include "win/playback/completion_event.h"
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
@@ -186,16 +187,26 @@ int TtvMain::ShowMessage(const std::u16string& text, const std::u16string& capti
 }
 
 void TtvMain::AnswerPathQuery(HWND asker) {
-  if (!asker || !IsWindow(asker)) return;
-  std::wstring path = ExecutablePath();
-  COPYDATASTRUCT cds{};
-  cds.dwData = kCmdPathAnswer;
-  cds.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
-  cds.lpData = path.data();
-  DWORD_PTR result = 0;
-  // A hung asker must not hang the program.
-  SendMessageTimeoutW(asker, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds),
-                      SMTO_ABORTIFHUNG | SMTO_BLOCK, 5000, &result);
+  if (!pathAnswerer_) pathAnswerer_ = std::make_unique<PathAnswerer>(ExecutablePath());
+  pathAnswerer_->Answer(asker);
+}
+
+bool TtvMain::DeferWhileModal(UINT msg, WPARAM wParam) {
+  if (!hwnd() || IsWindowEnabled(hwnd())) return false;
+  if (msg == WM_CLOSE) {
+    deferredClose_ = true;
+  } else {
+    deferredForward_ = wParam;
+  }
+  return true;
+}
+
+void TtvMain::RunDeferredRequests() {
+  // Posted, so that they run once the box's own closing is over.
+  if (deferredForward_) PostMessageW(hwnd(), WM_FORWARDCMD, *deferredForward_, 0);
+  if (deferredClose_) PostMessageW(hwnd(), WM_CLOSE, 0, 0);
+  deferredForward_.reset();
+  deferredClose_ = false;
 }
 
 void TtvMain::OnDpiChanged(UINT dpi, const RECT* suggested) {
@@ -219,7 +230,12 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
                  ? TRUE
                  : FALSE;
     }
-    case WM_FORWARDCMD: app_.OnForwardCmd(static_cast<uint32_t>(wParam)); return 0;
+    case WM_FORWARDCMD:
+      if (!DeferWhileModal(msg, wParam)) app_.OnForwardCmd(static_cast<uint32_t>(wParam));
+      return 0;
+    case WM_ENABLE:
+      if (wParam) RunDeferredRequests();
+      break;
     case WM_UPDATEERROR:
     case WM_UPDATEDONE:
     case WM_UPDATEINSTALL:
@@ -270,7 +286,7 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (tree_ && tree_->List()) SetFocus(tree_->List());
       return 0;
     case WM_CLOSE:
-      if (!CloseQuery()) return 0;
+      if (DeferWhileModal(msg, wParam) || !CloseQuery()) return 0;
       DestroyWindow(hwnd());
       return 0;
     case WM_DESTROY:

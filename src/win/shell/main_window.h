@@ -42,6 +42,7 @@ struct TSettings;
 class RibbonBar;
 class RibbonBinding;
 class WelcomeBox;
+class PathAnswerer;
 
 inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
@@ -172,6 +173,10 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void BuildAccelerators();
   void LoadLanguage();
   void AnswerPathQuery(HWND asker);
+  // Requests from other programs that came while one of the program's own boxes or dialogs
+  // was up (the window is disabled then) run once it has closed, never inside it.
+  bool DeferWhileModal(UINT msg, WPARAM wParam);
+  void RunDeferredRequests();
   void OnDpiChanged(UINT dpi, const RECT* suggested);
   void CreateDocumentCommands();
   // Closing: asks to save unsaved changes; false keeps the window open (a wanted save failed).
@@ -258,6 +263,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<MacroEditor> editor_;
   std::unique_ptr<WinCompanionPort> companion_;
   std::unique_ptr<Transfer> transfer_;
+  std::unique_ptr<PathAnswerer> pathAnswerer_;
+  std::optional<WPARAM> deferredForward_;  // the latest forwarded command; the others are moot
+  bool deferredClose_ = false;
   bool closing_ = false;  // the window is closing (FormCloseQuery ran)
   bool ending_ = false;   // ends without questions: a transfer with -exportexit succeeded
   std::unique_ptr<UpdatePort> updatePort_;

@@ -4,7 +4,10 @@
 // Commands, run in order:
 //   pathquery send|post   WM_PATHQUERY (0x449, wParam = our window) by SendMessage or
 //                         PostMessage; waits up to 30 s for the WM_COPYDATA answer
-//   copydata CODE WPARAM PAYLOAD   one WM_COPYDATA record, sent with SendMessage
+//   copydata CODE WPARAM PAYLOAD   one WM_COPYDATA record, sent with SendMessage (an answer
+//                                  that does not come within 15 s counts as 0)
+//   flood N CODE WPARAM PAYLOAD    the same record N times, as fast as they are taken
+//   slowpathqueries N MS  N path queries posted at once, each answer taken MS ms late
 // PAYLOAD:
 //   none          lpData null, cbData 0
 //   text:T        T as UTF-16 with its NUL (a well-formed record)
@@ -15,6 +18,8 @@
 // Log lines:
 //   answer code=N cb=N wparam=0x.. nul=0|1 text=...     or    noanswer
 //   sent code=N cb=N result=N
+//   flood sent=N accepted=N
+//   answers count=N        (after slowpathqueries, once no answer came for 10 s)
 // Exit code 0 when the window was found and every path query was answered, 1 otherwise,
 // 2 for a command it does not understand.
 #include <windows.h>
@@ -29,6 +34,8 @@ namespace {
 constexpr UINT kPathQuery = 0x449;
 tvtest::EventLog g_log;
 bool g_answered = false;
+int g_answers = 0;
+DWORD g_answerDelayMs = 0;
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_COPYDATA) {
@@ -52,6 +59,8 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
              nul ? 1 : 0);
     g_log.LineWithText(head, text);
     g_answered = true;
+    ++g_answers;
+    if (g_answerDelayMs) Sleep(g_answerDelayMs);
     return TRUE;
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);
@@ -74,6 +83,21 @@ bool PathQuery(HWND target, HWND self, bool post) {
   }
   if (!g_answered) g_log.Line("noanswer");
   return g_answered;
+}
+
+// Handles this thread's messages until nothing has arrived for `quietMs`.
+void PumpUntilQuiet(DWORD quietMs) {
+  ULONGLONG last = GetTickCount64();
+  int seen = g_answers;
+  while (GetTickCount64() - last < quietMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (g_answers != seen) {
+      seen = g_answers;
+      last = GetTickCount64();
+    }
+  }
 }
 
 // The bytes and byte count of one payload; `null` when lpData is to be null.
@@ -147,7 +171,9 @@ int wmain(int argc, wchar_t** argv) {
       const std::wstring how = argv[i++];
       if (how != L"send" && how != L"post") return 2;
       ok = PathQuery(target, self, how == L"post") && ok;
-    } else if (cmd == L"copydata" && i + 2 < argc) {
+    } else if ((cmd == L"copydata" && i + 2 < argc) || (cmd == L"flood" && i + 3 < argc)) {
+      long long times = 1;
+      if (cmd == L"flood" && (!tvtest::ParseNumber(argv[i++], times) || times < 1)) return 2;
       long long code = 0, wParam = 0;
       if (!tvtest::ParseNumber(argv[i], code) || !tvtest::ParseNumber(argv[i + 1], wParam))
         return 2;
@@ -160,10 +186,36 @@ int wmain(int argc, wchar_t** argv) {
       cds.dwData = static_cast<ULONG_PTR>(code);
       cds.cbData = count;
       cds.lpData = null ? nullptr : bytes.data();
-      LRESULT result = SendMessageW(target, WM_COPYDATA, static_cast<WPARAM>(wParam),
-                                    reinterpret_cast<LPARAM>(&cds));
-      g_log.Line("sent code=%lld cb=%lu result=%lld", code, static_cast<unsigned long>(count),
-                 static_cast<long long>(result));
+      long long accepted = 0;
+      LRESULT result = 0;
+      for (long long n = 0; n < times; ++n) {
+        // A record the system cannot deliver gets no answer: give up on it after a while.
+        DWORD_PTR answer = 0;
+        result = SendMessageTimeoutW(target, WM_COPYDATA, static_cast<WPARAM>(wParam),
+                                     reinterpret_cast<LPARAM>(&cds), SMTO_NORMAL, 15000, &answer)
+                     ? static_cast<LRESULT>(answer)
+                     : 0;
+        if (result) ++accepted;
+      }
+      if (cmd == L"flood") {
+        g_log.Line("flood sent=%lld accepted=%lld", times, accepted);
+      } else {
+        g_log.Line("sent code=%lld cb=%lu result=%lld", code, static_cast<unsigned long>(count),
+                   static_cast<long long>(result));
+      }
+    } else if (cmd == L"slowpathqueries" && i + 1 < argc) {
+      long long n = 0, ms = 0;
+      if (!tvtest::ParseNumber(argv[i], n) || !tvtest::ParseNumber(argv[i + 1], ms) || n < 0 ||
+          ms < 0)
+        return 2;
+      i += 2;
+      g_answerDelayMs = static_cast<DWORD>(ms);
+      g_answers = 0;
+      for (long long q = 0; q < n; ++q)
+        PostMessageW(target, kPathQuery, reinterpret_cast<WPARAM>(self), 0);
+      PumpUntilQuiet(10000);
+      g_answerDelayMs = 0;
+      g_log.Line("answers count=%d", g_answers);
     } else {
       return 2;
     }
