@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -87,13 +89,15 @@ class WinOutputFile final : public OutputFile {
            error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
   }
 
-  // Puts the written temporary file in the target's place; ERROR_SUCCESS or why not.
+  // Puts the written temporary file in the target's place; ERROR_SUCCESS or why not. One rename
+  // over the target: at every moment the target holds either the old or the new content (a
+  // replacement that moves the old file aside first leaves a moment without any).
   DWORD Replace() {
     const std::wstring target = W(target_);
-    DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-      // Asked first whether the target can be replaced now: a ReplaceFileW that fails may leave
-      // its backup copy behind in the user's folder.
+    WIN32_FILE_ATTRIBUTE_DATA old{};
+    if (GetFileAttributesExW(target.c_str(), GetFileExInfoStandard, &old)) {
+      // Asked first whether the target can be replaced now: another program that holds it
+      // open without allowing that is waited out (or reported), never half overwritten.
       HANDLE probe = CreateFileW(target.c_str(), DELETE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -104,16 +108,7 @@ class WinOutputFile final : public OutputFile {
       } else {
         CloseHandle(probe);
       }
-      // Keeps the target's attributes, security and creation time.
-      if (ReplaceFileW(target.c_str(), temp_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                       nullptr, nullptr))
-        return ERROR_SUCCESS;
-      DWORD replaceError = GetLastError();
-      // ReplaceFileW is missing some cases (file systems without its support); a plain move
-      // over the target is still all or nothing.
-      if (replaceError == ERROR_ACCESS_DENIED || replaceError == ERROR_SHARING_VIOLATION ||
-          replaceError == ERROR_USER_MAPPED_FILE)
-        return replaceError;
+      KeepFileDetails(old);
     }
     if (!MoveFileExW(temp_.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -121,11 +116,75 @@ class WinOutputFile final : public OutputFile {
     return ERROR_SUCCESS;
   }
 
+  // The new file keeps what the user sees of the old one: its creation time and attributes
+  // (hidden, for one).
+  void KeepFileDetails(const WIN32_FILE_ATTRIBUTE_DATA& old) {
+    HANDLE h = CreateFileW(temp_.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      SetFileTime(h, &old.ftCreationTime, nullptr, nullptr);
+      CloseHandle(h);
+    }
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                            FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (old.dwFileAttributes & kKept) SetFileAttributesW(temp_.c_str(), old.dwFileAttributes & kKept);
+  }
+
   UniqueFileHandle h_;
   std::wstring temp_;
   std::u16string target_;
   bool committed_ = false;
 };
+
+// "<target>.<process id>-<n>.tmp": the temporary file of a save, named after the process that
+// writes it.
+std::wstring TemporarySuffix(DWORD process, unsigned n) {
+  wchar_t suffix[48];
+  swprintf(suffix, 48, L".%lx-%x.tmp", static_cast<unsigned long>(process), n);
+  return suffix;
+}
+
+// The process id in a temporary file's suffix, or nothing for any other name.
+std::optional<DWORD> WriterOf(const std::wstring& suffix) {
+  unsigned long process = 0;
+  unsigned n = 0;
+  if (swscanf(suffix.c_str(), L".%lx-%x", &process, &n) != 2 ||
+      suffix != TemporarySuffix(static_cast<DWORD>(process), n))
+    return std::nullopt;
+  return static_cast<DWORD>(process);
+}
+
+bool ProcessHasEnded(DWORD id) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+  DWORD code = 0;
+  const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+  CloseHandle(process);
+  return ended;
+}
+
+// Temporary files of saves of `target` that were cut short (the program was ended while it
+// wrote them) are removed by the next save. Those of a process that still runs stay.
+void RemoveLeftovers(const std::wstring& target) {
+  WIN32_FIND_DATAW found{};
+  const std::wstring pattern = target + L".*.tmp";
+  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  const size_t slash = target.find_last_of(L"\\/");
+  const std::wstring folder = slash == std::wstring::npos ? L"" : target.substr(0, slash + 1);
+  const std::wstring name = slash == std::wstring::npos ? target : target.substr(slash + 1);
+  do {
+    const std::wstring file = found.cFileName;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || file.size() <= name.size() ||
+        CompareStringOrdinal(file.c_str(), static_cast<int>(name.size()), name.c_str(),
+                             static_cast<int>(name.size()), TRUE) != CSTR_EQUAL)
+      continue;
+    const auto writer = WriterOf(file.substr(name.size()));
+    if (writer && *writer != GetCurrentProcessId() && ProcessHasEnded(*writer))
+      DeleteFileW((folder + file).c_str());
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
 
 class WinFileSystem final : public FileSystem {
  public:
@@ -166,11 +225,10 @@ class WinFileSystem final : public FileSystem {
       if (attributes & FILE_ATTRIBUTE_READONLY)
         throw FileError(FileError::Op::Create, path, u"The file is read-only.");
     }
+    RemoveLeftovers(target);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-      wchar_t suffix[48];
-      swprintf(suffix, 48, L".%lx%x.tmp", GetCurrentProcessId(), counter++);
-      std::wstring temp = target + suffix;
+      std::wstring temp = target + TemporarySuffix(GetCurrentProcessId(), counter++);
       HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
       if (h != INVALID_HANDLE_VALUE) return std::make_unique<WinOutputFile>(h, temp, path);
