@@ -167,7 +167,12 @@ __declspec(dllexport) int __stdcall SetHook(HWND target) {
   EnterCriticalSection(&g_lock);
   g_target = target;
   int id = 0;
-  if (target && EnsureThread()) {
+#ifdef TVKEY_REFUSE_HOOKS
+  const bool refused = true;
+#else
+  const bool refused = false;
+#endif
+  if (target && !refused && EnsureThread()) {
     id = static_cast<int>(++g_lastId & 0x7FFFFFFF);
     if (id == 0) id = static_cast<int>(++g_lastId & 0x7FFFFFFF);
   } else {

@@ -29,6 +29,19 @@ std::string MacroFileBytes(const tv::MacroFileHeader& header, const Actions& act
   return std::string(out.bytes.begin(), out.bytes.end());
 }
 
+tv::TMacroAction& Add(Actions& list, tv::TActionType kind, int p1, int p2, int p3, int p4) {
+  list.push_back(std::make_unique<tv::TMacroAction>(kind));
+  auto& a = *list.back();
+  a.fParam1 = p1, a.fParam2 = p2, a.fParam3 = p3, a.fParam4 = p4;
+  return a;
+}
+
+tv::TMacroAction& AddSleep(Actions& list, int ms) {
+  auto& a = Add(list, tv::atSleep, ms);
+  a.fDelay = ms;
+  return a;
+}
+
 std::string ReadFileBytes(const std::wstring& path) {
   std::ifstream in(std::filesystem::path(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

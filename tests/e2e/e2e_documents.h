@@ -23,6 +23,11 @@ using Actions = std::vector<std::unique_ptr<tv::TMacroAction>>;
 tv::MacroFileHeader DesktopHeader();
 std::string MacroFileBytes(const tv::MacroFileHeader& header, const Actions& actions);
 
+// Appends an action of `kind` with its first four parameters; a sleep of `ms`.
+tv::TMacroAction& Add(Actions& list, tv::TActionType kind, int p1 = 0, int p2 = 0, int p3 = 0,
+                      int p4 = 0);
+tv::TMacroAction& AddSleep(Actions& list, int ms);
+
 // The whole file, or "" when it cannot be read.
 std::string ReadFileBytes(const std::wstring& path);
 

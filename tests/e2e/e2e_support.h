@@ -32,6 +32,8 @@ void PumpMessages();
 std::wstring QuoteArgument(const std::wstring& arg);
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);
+// The program's own UTF-16 texts as Windows strings.
+inline std::wstring Wide(const std::u16string& text) { return {text.begin(), text.end()}; }
 
 // A process started by a test and ended by it.
 class Process {

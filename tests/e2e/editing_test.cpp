@@ -31,20 +31,6 @@ std::string MacroBytes(const Actions& list, bool saveMousePath = true) {
   return MacroFileBytes(h, list);
 }
 
-tv::TMacroAction& Add(Actions& list, tv::TActionType kind, int p1 = 0, int p2 = 0, int p3 = 0,
-                      int p4 = 0) {
-  list.push_back(std::make_unique<tv::TMacroAction>(kind));
-  auto& a = *list.back();
-  a.fParam1 = p1, a.fParam2 = p2, a.fParam3 = p3, a.fParam4 = p4;
-  return a;
-}
-
-tv::TMacroAction& AddSleep(Actions& list, int ms) {
-  auto& a = Add(list, tv::atSleep, ms);
-  a.fDelay = ms;
-  return a;
-}
-
 // The dump line of an action without its texts, e.g. "sleep delay=300 p1=300".
 std::string Brief(const std::string& line) {
   std::istringstream words(line);

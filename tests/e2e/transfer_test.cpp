@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kInputDlgEditId = 31;  // the name dialog's edit
 
-std::wstring Wide(const std::u16string& t) { return std::wstring(t.begin(), t.end()); }
 std::wstring Text(int n) { return Wide(tv::DefaultText(n)); }
 
 // A macro file of `clicks` clicks as this program writes it on this desktop.

@@ -195,11 +195,14 @@ bool MacroEditor::CanCombine(TActionType kind) const {
 // ---------------------------------------------------------------------------------------
 
 int MacroEditor::Ask(int textNumber) {
+  // -silent shows no boxes: a question counts as No.
+  if (app_.IsSilent()) return mb::kIdNo;
   return app_.Port().ShowMessage(texts_.Text(textNumber), texts_.Text(kTextQuestionCaption),
                                  mb::kYesNo | mb::kIconQuestion);
 }
 
 void MacroEditor::Inform(const std::u16string& text) {
+  if (app_.IsSilent()) return;
   app_.Port().ShowMessage(text, texts_.Text(kTextInformationCaption),
                           mb::kOk | mb::kIconInformation);
 }

@@ -309,6 +309,15 @@ bool DocumentCommands::SaveQuestion() {
   return SaveActExecute();
 }
 
+bool DocumentCommands::KeepUnsavedWork(bool mayAsk) {
+  const MacroDocument& doc = app_.Document;
+  if (doc.IsEmpty() || !doc.Modified()) return true;
+  if (mayAsk && !app_.IsSilent()) return SaveQuestion();
+  const std::u16string file = env_.recoveryFile ? env_.recoveryFile() : std::u16string();
+  if (!file.empty()) WriteDocument(file, true);
+  return true;
+}
+
 std::optional<std::u16string> DocumentCommands::AskFileName(FileDialogRequest::Kind kind,
                                                             int titleNumber,
                                                             const std::u16string& proposed) {

@@ -26,6 +26,9 @@ struct DocumentEnvironment {
   std::function<void(const std::u16string&)> openUrl;
   // UI text n.
   std::function<std::u16string(int)> text;
+  // A new file in which unsaved changes are kept when the program ends without asking (-silent,
+  // or an end asked for without questions); empty when there is nowhere to keep them.
+  std::function<std::u16string()> recoveryFile;
 };
 
 // Where the offer to get a newer program leads.
@@ -68,6 +71,10 @@ class DocumentCommands final : public DocumentObserver {
   // Asks to save unsaved changes. False when the user wanted to save and the save did not
   // happen (failed or cancelled): the caller must then keep the document.
   bool SaveQuestion();
+  // Before the program ends: unsaved changes get the save question where the program may ask,
+  // and are kept as a copy in the recovery file where it may not. False when the user wanted
+  // to save and the save did not happen.
+  bool KeepUnsavedWork(bool mayAsk);
 
   void NewActExecute();
   void OpenActExecute();

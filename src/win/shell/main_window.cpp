@@ -123,7 +123,9 @@ bool TtvMain::HookOn() {
     MessageBoxW(hwnd(), W(texts_->Text(46)).c_str(), W(app_.ApplicationTitle()).c_str(),
                 MB_ICONERROR | MB_SETFOREGROUND);
   }
-  PostQuitMessage(1);
+  // Nothing the user changed goes with the program; a save the user wanted that failed keeps
+  // the program open instead.
+  if (documents_->KeepUnsavedWork(true)) PostQuitMessage(1);
   return false;
 }
 

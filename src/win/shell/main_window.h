@@ -181,6 +181,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void CreateDocumentCommands();
   // Closing: asks to save unsaved changes; false keeps the window open (a wanted save failed).
   bool CloseQuery();
+  // "Recovered <date> <time>.tvx" in the settings folder, a name no file has yet.
+  std::u16string RecoveryFileName() const;
   struct PlayerParts;
   struct PlayerPartsDeleter {
     void operator()(PlayerParts* parts) const;

@@ -13,6 +13,7 @@ void TtvMain::CreateDocumentCommands() {
   env.nowText = [] { return LocalDateTimeText(); };
   env.openUrl = [this](const std::u16string& url) { OpenUrl(hwnd(), url); };
   env.text = [this](int number) { return texts_->Text(number); };
+  env.recoveryFile = [this] { return RecoveryFileName(); };
   documents_ =
       std::make_unique<DocumentCommands>(app_, *fileSystem_, *fileDialogs_, std::move(env));
 }
@@ -23,8 +24,8 @@ bool TtvMain::CloseQuery() {
   if (app_.IsRecording() && app_.ops.stopRecording) app_.ops.stopRecording();
   if (app_.IsPlaying() && app_.ops.stopPlaying) app_.ops.stopPlaying();
   transfer_->CloseQuestion();
-  if (app_.CmdExtraData & kSwExit) return true;
-  closing_ = documents_->SaveQuestion();
+  // -exit ends without questions; what was changed is kept all the same.
+  closing_ = documents_->KeepUnsavedWork((app_.CmdExtraData & kSwExit) == 0);
   return closing_;
 }
 

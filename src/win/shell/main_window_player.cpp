@@ -70,7 +70,11 @@ struct TtvMain::PlayerParts final : PlayerHost, Notifier {
       resolution.reset();
   }
   void SignalCompletionEvent() override { tv::SignalCompletionEvent(); }
-  bool ShutdownWindows(uint32_t flags) override { return tv::ShutdownWindows(flags); }
+  bool ShutdownWindows(uint32_t flags) override {
+    // Windows goes down without asking: unsaved changes go to the recovery file first.
+    main.documents_->KeepUnsavedWork(false);
+    return tv::ShutdownWindows(flags);
+  }
   void StatusChanged() override {
     if (main.onPlayerStatus) main.onPlayerStatus();
   }

@@ -51,6 +51,21 @@ void TtvMain::SettingsPartsDeleter::operator()(SettingsParts* parts) const { del
 
 const std::u16string& TtvMain::SettingsFileName() const { return settings_->fileName; }
 
+std::u16string TtvMain::RecoveryFileName() const {
+  const std::u16string folder = settings_ ? settings_->folders.settingsFolder : std::u16string();
+  SYSTEMTIME t{};
+  GetLocalTime(&t);
+  wchar_t stamp[64];
+  swprintf(stamp, 64, L"Recovered %04u-%02u-%02u %02u.%02u.%02u", t.wYear, t.wMonth, t.wDay,
+           t.wHour, t.wMinute, t.wSecond);
+  for (int n = 1;; ++n) {
+    std::wstring name = stamp;
+    if (n > 1) name += L" (" + std::to_wstring(n) + L")";
+    const std::u16string file = folder + U(name) + u".tvx";
+    if (n >= 100 || GetFileAttributesW(W(file).c_str()) == INVALID_FILE_ATTRIBUTES) return file;
+  }
+}
+
 TSettings TtvMain::CurrentSettings() {
   TSettings s;
   s.LastDocument = app_.Document.CurrentFileName();

@@ -245,6 +245,22 @@ TEST(Optimize, TheCommandAsksForTheWholeMacroAndReports) {
   EXPECT_FALSE(f.Enabled(CmdId::OptimizeAct));   // one row left
 }
 
+// -silent shows no boxes: the question about the whole macro counts as No, and a selection is
+// optimized without a report.
+TEST(Optimize, SilentAsksNothingAndReportsNothing) {
+  EditorFixture f;
+  f.app.CmdExtraData |= kSwSilent;
+  f.LoadAndSelect(Actions(EditorFixture::Sleep(1), EditorFixture::Sleep(2)), {0}, 0);
+  f.window.nextMessageResult = mb::kIdYes;
+  f.Run(CmdId::OptimizeAct);
+  EXPECT_TRUE(f.window.messages.empty());
+  EXPECT_FALSE(f.doc.Modified());
+  f.LoadAndSelect(Actions(EditorFixture::Sleep(1), EditorFixture::Sleep(2)), {0, 1}, 0);
+  f.Run(CmdId::OptimizeAct);
+  EXPECT_TRUE(f.window.messages.empty());
+  EXPECT_TRUE(f.doc.Modified());
+}
+
 TEST(Optimize, TheReportNamesTheNumberOfMerges) {
   struct Texts final : TextSource {
     std::u16string Text(int n) const override {

@@ -54,6 +54,7 @@ class DocumentCommandsTest : public ::testing::Test {
     env.nowText = [] { return std::u16string(u"3/21/2024 2:05:33 PM"); };
     env.openUrl = [this](const std::u16string& url) { openedUrls.push_back(url); };
     env.text = [](int n) { return DefaultText(n); };
+    env.recoveryFile = [this] { return recoveryFile; };
     return env;
   }
 
@@ -94,6 +95,7 @@ class DocumentCommandsTest : public ::testing::Test {
   FakeDialogs dialogs;
   VirtualDesktop desktop = kDesktop;
   std::vector<std::u16string> openedUrls;
+  std::u16string recoveryFile = u"C:\\cfg\\Recovered.tvx";
   App app;
   DocumentCommands commands;
   MacroDocument& doc;
@@ -372,6 +374,41 @@ TEST_F(DocumentCommandsTest, TheSaveQuestion) {
   window.messages.clear();
   app.Commands.Execute(CmdId::NewAct);
   EXPECT_TRUE(window.messages.empty());
+}
+
+// The program's end: where it may ask, the save question; where it may not (-silent, an end
+// asked for without questions), the changes go to the recovery file and the document stays as it
+// was; with nothing changed, neither.
+TEST_F(DocumentCommandsTest, UnsavedWorkIsKeptWhenTheProgramEnds) {
+  fs.AddFolder(u"C:\\cfg");
+  AddActions(2);
+  doc.SetCurrentFileName(u"C:\\m\\a.tvx");
+  window.answers = {mb::kIdYes};
+  EXPECT_TRUE(commands.KeepUnsavedWork(true));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(45)});
+  ASSERT_NE(fs.File(u"C:\\m\\a.tvx"), nullptr);
+  EXPECT_EQ(fs.File(u"C:\\cfg\\Recovered.tvx"), nullptr);
+
+  AddActions(1);
+  window.messages.clear();
+  EXPECT_TRUE(commands.KeepUnsavedWork(false));
+  EXPECT_TRUE(window.messages.empty());
+  const auto* kept = fs.File(u"C:\\cfg\\Recovered.tvx");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(*kept, FileWith({Click(0), Click(1), Click(0)}));
+  EXPECT_EQ(doc.CurrentFileName(), u"C:\\m\\a.tvx");
+  EXPECT_TRUE(doc.Modified());
+
+  app.CmdExtraData |= kSwSilent;
+  fs.RemoveFile(u"C:\\cfg\\Recovered.tvx");
+  EXPECT_TRUE(commands.KeepUnsavedWork(true));
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_NE(fs.File(u"C:\\cfg\\Recovered.tvx"), nullptr);
+
+  commands.WriteDocument(u"C:\\m\\a.tvx", false);
+  fs.RemoveFile(u"C:\\cfg\\Recovered.tvx");
+  EXPECT_TRUE(commands.KeepUnsavedWork(false));
+  EXPECT_EQ(fs.File(u"C:\\cfg\\Recovered.tvx"), nullptr) << "nothing was changed";
 }
 
 TEST_F(DocumentCommandsTest, NewKeepsRepeatPathAndRelativeAndResetsTheRest) {
