@@ -18,6 +18,8 @@ namespace tv {
 namespace {
 
 constexpr uint32_t kCountdownFromMs = 5000;
+// The longest the run goes without looking at its messages.
+constexpr uint64_t kPumpEveryMs = 10;
 // The Applications key goes out as a plain key event, without the recorded scan code.
 constexpr uint16_t kAppsKey = 0x5D;
 
@@ -232,6 +234,7 @@ void Player::UpdateCommandStates(CommandList& commands) {
 // --- The run ------------------------------------------------------------------------------------
 
 bool Player::PumpMessages() {
+  lastPumpMs_ = clock_.NowMs();
   if (clock_.ProcessMessages()) return true;
   if (fPlaying) SetPlaying(false);
   return false;
@@ -281,6 +284,8 @@ void Player::PlayRange(size_t first, size_t last) {
       // The view repaints the new selection now, at the start of the pause, rather than in its
       // last millisecond where it would delay the action.
       if (!PumpMessages()) break;
+      // What the messages did may have replaced the document by a shorter one.
+      if (index >= Doc().Count() || !Running()) break;
       const TMacroAction& action = Doc().At(index);
       size_t consumed = 1;
       const TActionType kind = action.ActionType();
@@ -505,7 +510,12 @@ size_t Player::PlayMouseMove(size_t index) {
     PlaybackWait(duration, false);
     return consumed;
   }
-  const int32_t n = GlideStepCount(s, e, MouseDelta(Speed()));
+  // No glide takes more steps than one across the whole desktop (a damaged or hostile file can
+  // ask for billions).
+  const Rect screen = desktop_.VirtualScreen();
+  const int32_t n = std::min(GlideStepCount(s, e, MouseDelta(Speed())),
+                             GlideStepCount(screen.Origin(), {screen.right, screen.bottom},
+                                            MouseDelta(Speed())) + 1);
   const int32_t stepDelay = MouseSpeedDelay(Speed());
   const CurveControls controls = CurveControlPoints(s, e);
   int64_t left = duration;
@@ -527,6 +537,8 @@ size_t Player::PlayMouseMove(size_t index) {
 }
 
 uint64_t Player::PlaybackWait(uint32_t ms, bool countdown) {
+  // A wait of no time handles no messages by itself.
+  if (clock_.NowMs() - lastPumpMs_ >= kPumpEveryMs && !PumpMessages()) return 0;
   const uint64_t now = clock_.NowMs();
   // Counted from when the previous pause was due, so that the work done between two actions
   // (sending, repainting the view) does not add to the pauses. A run held up for longer than
@@ -540,6 +552,7 @@ uint64_t Player::PlaybackWait(uint32_t ms, bool countdown) {
   if (countdown && ms >= kCountdownFromMs)
     onStep = [this, ms](uint64_t elapsed) { ShowCountdown(elapsed, ms); };
   const WaitOutcome out = PlaybackWaitUntil(clock_, *this, from, deadline, onStep);
+  if (out.elapsedMs > 0) lastPumpMs_ = clock_.NowMs();
   if (out.closing && fPlaying) SetPlaying(false);
   if (out.reached && Running())
     due_ = deadline;

@@ -196,6 +196,9 @@ class Player final : public WaitHost, private DocumentObserver {
   // When the previous pause of the run was due: the next one is counted from there, so that
   // the small overshoots of each wait do not add up over a long macro.
   std::optional<uint64_t> due_;
+  // When messages were last handled: however short the pauses, Stop and the user's input are
+  // looked at every few milliseconds.
+  uint64_t lastPumpMs_ = 0;
   std::u16string shownPanel1_, shownPanel2_;
   // The elapsed time of the pause at the last countdown balloon.
   std::optional<uint64_t> bubbleTime_;

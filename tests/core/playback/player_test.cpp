@@ -328,6 +328,28 @@ TEST_F(PlayerTest, LinearGlideStepsThenEndsOnTheEndPoint) {
                                  "move 700,500 @30"));  // the pointer goes back at the end
 }
 
+// A file can ask for a glide over two billion pixels at the highest speed, where each step waits
+// no time: the glide takes no more steps than one across the desktop, and Stop still acts.
+TEST_F(PlayerTest, AGlideBeyondTheDesktopStaysShortAndCanBeStopped) {
+  doc().SetPathMode(pmLinear);
+  doc().SaveMousePath = false;
+  doc().SetSpeed(1000);
+  player.Options.RestoreMousePos = false;
+  Move({0, 500}, {2000000000, 500}, 0);
+  sink.costMs = 1;  // a slow system: every record takes a millisecond to send
+  player.PlayActExecute();
+  // 1920 x 1080 at 30 pixels a step: 73 steps across, the end point and the move back.
+  EXPECT_LE(sink.events.size(), 76u);
+
+  sink.events.clear();
+  const uint64_t start = clock.now;
+  clock.After(20, [&] { app.Stop(); });
+  player.PlayActExecute();
+  EXPECT_FALSE(player.Playing());
+  ASSERT_FALSE(sink.events.empty());
+  EXPECT_LE(sink.events.back().at - start, 20u + 10u + 2u) << "the glide went on after Stop";
+}
+
 TEST_F(PlayerTest, CurvedGlideOfAShortMoveIsStraightWithSlowStartAndEnd) {
   doc().SetPathMode(pmCurve);
   doc().SaveMousePath = false;
