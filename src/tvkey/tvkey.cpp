@@ -17,6 +17,8 @@ std::atomic<HWND> g_target{nullptr};
 std::atomic<bool> g_blockKeys{false};
 std::atomic<bool> g_blockMouse{false};
 std::atomic<LONG> g_lastId{0};
+// Messages that could not be posted (the target's queue was full) since the hooks were set.
+std::atomic<LONG> g_lost{0};
 
 CRITICAL_SECTION g_lock;  // serialises starting and stopping the hook thread
 HANDLE g_thread = nullptr;
@@ -28,7 +30,7 @@ std::atomic<bool> g_hooksOk{false};
 
 void Post(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND target = g_target.load();
-  if (target) PostMessageW(target, msg, wParam, lParam);
+  if (target && !PostMessageW(target, msg, wParam, lParam)) g_lost.fetch_add(1);
 }
 
 LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -167,6 +169,7 @@ __declspec(dllexport) int __stdcall SetHook(HWND target) {
   EnterCriticalSection(&g_lock);
   g_target = target;
   int id = 0;
+  g_lost = 0;
 #ifdef TVKEY_REFUSE_HOOKS
   const bool refused = true;
 #else
@@ -181,6 +184,10 @@ __declspec(dllexport) int __stdcall SetHook(HWND target) {
   LeaveCriticalSection(&g_lock);
   return id;
 }
+
+// How many reports could not be posted since SetHook: the receiver did not keep up and its
+// queue was full.
+__declspec(dllexport) int __stdcall LostMessages() { return static_cast<int>(g_lost.load()); }
 
 __declspec(dllexport) int __stdcall RemoveHook() {
   EnterCriticalSection(&g_lock);

@@ -218,7 +218,10 @@ void Recorder::SetRecording(bool on) {
 
   fRecording = false;
   host_.ShowBalloon({}, 0);
+  // Read before the hook goes: what the system could not deliver is said, never hidden.
+  const uint32_t lost = host_.LostHookMessages();
   host_.HookOff();
+  if (lost > 0) host_.ShowBalloon(FormatUiText(texts_.Text(380), {lost}), kBalloonMs);
   host_.RecordingChanged(false);
   if (doc_.Modified()) CleanUpBlock();
   Inserting = false;
@@ -367,20 +370,28 @@ void Recorder::CombineStep(TMacroAction& click) {
 // --- hook messages --------------------------------------------------------------------------
 
 void Recorder::HookMessage(const HookEvent& event, uint64_t atMs) {
+  // Any program can post these messages: what the hook library never reports (a point off
+  // every monitor, a button or wheel that does not exist) is not taken.
   switch (event.message) {
-    case WM_HOOKMOVE:
-      MouseMoved({static_cast<int32_t>(static_cast<uint32_t>(event.wParam)),
-                  static_cast<int32_t>(event.lParam)},
-                 atMs);
+    case WM_HOOKMOVE: {
+      const Point p{static_cast<int32_t>(static_cast<uint32_t>(event.wParam)),
+                    static_cast<int32_t>(event.lParam)};
+      if (desktop_.VirtualScreen().Contains(p)) MouseMoved(p, atMs);
       break;
-    case WM_HOOKBUTTON:
-      MouseButton(static_cast<int32_t>(static_cast<uint32_t>(event.wParam)),
-                  static_cast<int32_t>(static_cast<uint32_t>(event.lParam) & 0xFFFF), atMs,
-                  event.pointer);
+    }
+    case WM_HOOKBUTTON: {
+      const uintptr_t button = event.wParam;
+      const uint32_t state = static_cast<uint32_t>(event.lParam) & 0xFFFF;
+      const bool known = button == kButtonLeft || button == kButtonRight ||
+                         button == kButtonMiddle || button == kButtonX1 || button == kButtonX2;
+      if (known && state <= 1)
+        MouseButton(static_cast<int32_t>(button), static_cast<int32_t>(state), atMs,
+                    event.pointer);
       break;
+    }
     case WM_HOOKWHEEL:
-      MouseWheel(static_cast<int32_t>(static_cast<uint32_t>(event.wParam)),
-                 static_cast<int32_t>(event.lParam), atMs);
+      if (event.wParam == kWheelVertical || event.wParam == kWheelHorizontal)
+        MouseWheel(static_cast<int32_t>(event.wParam), static_cast<int32_t>(event.lParam), atMs);
       break;
     default: break;
   }

@@ -45,6 +45,8 @@ class RecorderHost {
   virtual std::u16string RecordHotkeyText() = 0;
   // Recording started or stopped (precise timing, the status timer).
   virtual void RecordingChanged(bool /*recording*/) {}
+  // Reports of the hook that were lost since it was turned on (the program did not keep up).
+  virtual uint32_t LostHookMessages() { return 0; }
 };
 
 // Hook messages (the numbers the hook library posts).

@@ -6,7 +6,7 @@
 // loop), messages wait in the queue; the system's message time (GetMessageTime, the tick count
 // when the hook library posted the message) then shows how long, and the stamp is moved back
 // by that wait, so that a pause the user made is not shortened or lengthened by the program's
-// own delays.
+// own delays, however long they waited.
 #include <windows.h>
 
 #include <cstdint>
@@ -24,7 +24,7 @@ class HookTime {
   uint64_t Stamp(uint64_t nowMs, DWORD postedTick, DWORD currentTick) {
     uint64_t stamp = nowMs;
     const DWORD waited = currentTick - postedTick;  // unsigned: wraps with the tick count
-    if (waited >= kMinCorrectedWaitMs && waited < 60'000 && waited < nowMs) stamp = nowMs - waited;
+    if (waited >= kMinCorrectedWaitMs && waited < nowMs) stamp = nowMs - waited;
     if (stamp < last_) stamp = last_;
     last_ = stamp;
     return stamp;

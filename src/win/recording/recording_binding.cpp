@@ -1,5 +1,7 @@
 #include "win/recording/recording_binding.h"
 
+#include <algorithm>
+
 #include "app/messages.h"
 #include "editor/macro_tree_model.h"
 #include "playback/player_ports.h"
@@ -33,6 +35,10 @@ void RecordingBinding::HookMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void RecordingBinding::TimerTick() { recorder_->StatusTick(); }
+
+uint32_t RecordingBinding::LostHookMessages() {
+  return static_cast<uint32_t>(std::max(main_.LostHookMessages(), 0));
+}
 
 WindowHandle RecordingBinding::MainWindowHandle() {
   return reinterpret_cast<WindowHandle>(main_.hwnd());

@@ -83,6 +83,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // loop must hand WM_QUIT on so that the program ends.
   bool HookOn();
   void HookOff();
+  // Hook reports lost since HookOn (the queue was full).
+  int LostHookMessages() const { return fHookId > 0 ? hookLibrary_->LostMessages() : 0; }
   bool HookIsOn() const { return fHookId > 0; }
   // The program's loaded hook library unless a test gives another.
   void UseHookLibrary(const HookLibrary& library) { hookLibrary_ = &library; }

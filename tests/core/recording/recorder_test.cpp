@@ -27,6 +27,7 @@ class FakeRecorderHost final : public RecorderHost {
   std::u16string hotkey;
   std::vector<std::pair<std::u16string, uint32_t>> balloons;
   std::vector<bool> changes;
+  uint32_t lost = 0;
 
   WindowHandle MainWindowHandle() override { return main; }
   bool HookOn() override {
@@ -43,6 +44,7 @@ class FakeRecorderHost final : public RecorderHost {
   }
   std::u16string RecordHotkeyText() override { return hotkey; }
   void RecordingChanged(bool on) override { changes.push_back(on); }
+  uint32_t LostHookMessages() override { return hookOn ? lost : 0; }
 };
 
 // UI texts as numbers, except the ones whose placeholders the tests look at.
@@ -51,6 +53,7 @@ class RecorderTexts final : public TextSource {
   std::u16string Text(int number) const override {
     if (number == 73) return u"Press %s to stop recording";
     if (number == 692) return u"%s Recording";
+    if (number == 380) return u"%d lost";
     return base_.Text(number);
   }
 
@@ -565,6 +568,43 @@ TEST(Recorder, HookMessagesCarrySignedPositionsAndTheLowWordOfTheButtonState) {
   f.recorder.HookMessage({WM_HOOKOTHER, 1, 1, {}}, f.clock.now);
   EXPECT_EQ(f.Doc(), (Lines{"move -700,300>-600,300 d50", "focus app.exe|Left|L c0",
                             "click X6 -600,300", "hwheel -240"}));
+}
+
+// Any program can post these messages to the main window: what the hook library never reports
+// is not recorded, and the real events around it are.
+TEST(Recorder, HookMessagesTheHookNeverSendsAreNotTaken) {
+  RecorderFixture f;
+  f.MoveTo(600, 200);
+  f.StartNew();
+  const HookEvent hostile[] = {
+      {WM_HOOKMOVE, 744386, 9844526, {}},                        // far off every monitor
+      {WM_HOOKMOVE, static_cast<uint32_t>(-5000), 300, {}},     // left of the desktop
+      {WM_HOOKBUTTON, 3, 1, {}},                                 // no such button
+      {WM_HOOKBUTTON, 99, 1, {}},
+      {WM_HOOKBUTTON, kButtonMiddle, 7, {}},                     // neither pressed nor released
+      {WM_HOOKWHEEL, 0x1234, 120, {}},                           // no such axis
+  };
+  for (const HookEvent& e : hostile) f.recorder.HookMessage(e, f.clock.now);
+  f.Wait(40);
+  f.recorder.HookMessage({WM_HOOKBUTTON, kButtonLeft, 1, Point{600, 200}}, f.clock.now);
+  f.recorder.HookMessage({WM_HOOKBUTTON, kButtonLeft, 0, Point{600, 200}}, f.clock.now + 20);
+  EXPECT_EQ(f.Doc(), (Lines{kFocusA, "move 600,200>600,200 d50", "click L 600,200"}));
+}
+
+// Reports the hook could not deliver (the program fell behind and its queue was full) are said
+// when the recording ends.
+TEST(Recorder, LostEventsAreToldWhenTheRecordingEnds) {
+  RecorderFixture f;
+  f.StartNew();
+  f.host.lost = 3;
+  f.Stop();
+  ASSERT_FALSE(f.host.balloons.empty());
+  EXPECT_EQ(f.host.balloons.back().first, u"3 lost");
+  f.host.balloons.clear();
+  f.host.lost = 0;
+  f.StartNew();
+  f.Stop();
+  for (const auto& b : f.host.balloons) EXPECT_TRUE(b.first.empty()) << "nothing was lost";
 }
 
 TEST(Recorder, AButtonThatWaitedInTheQueueTakesThePositionItHappenedAt) {

@@ -22,6 +22,9 @@ TEST(HookTime, AMessageThatWaitedInTheQueueKeepsTheTimeItWasPosted) {
   // The tick count wraps after 49.7 days.
   HookTime wrap;
   EXPECT_EQ(wrap.Stamp(20'000, 0xFFFFFF00u, 0x00000100u), 20'000u - 512u);
+  // However long the backlog: a message that waited a minute and a half keeps its time too.
+  HookTime backlog;
+  EXPECT_EQ(backlog.Stamp(200'000, 10'000, 100'000), 110'000u);
 }
 
 TEST(HookTime, TheSystemsMessageTimeShowsTheWaitOfAPostedMessage) {
@@ -64,10 +67,11 @@ TEST(RecordingBinding, HookMessagesGoToTheRecorderOnlyWhileItRecords) {
   ASSERT_TRUE(window.app().Commands.Execute(CmdId::RecordAct));
   ASSERT_TRUE(window.app().IsRecording());
   EXPECT_TRUE(window.HookIsOn());
-  // Far off the main window (which is not even shown), with negative positions from a monitor
-  // left of the primary one; the program is busy while the user moves and clicks.
-  post(WM_HOOKMOVE, -700, 40);
-  post(WM_HOOKMOVE, -600, 40);
+  // Far off the main window (which is not even shown); the program is busy while the user moves
+  // and clicks. (Positions left of the primary monitor are decoded in the recorder's own tests:
+  // this display has one monitor, and the recorder takes no point off the desktop.)
+  post(WM_HOOKMOVE, 1300, 940);
+  post(WM_HOOKMOVE, 1400, 940);
   post(WM_HOOKBUTTON, 1, 1);
   post(WM_HOOKBUTTON, 1, 0);
   Sleep(300);
@@ -79,13 +83,13 @@ TEST(RecordingBinding, HookMessagesGoToTheRecorderOnlyWhileItRecords) {
   const TMacroAction& second = doc.At(doc.Count() - 2);
   const TMacroAction& click = doc.At(doc.Count() - 1);
   EXPECT_EQ(first.ActionType(), atMouseMove);
-  EXPECT_EQ(first.fParam3, -700);
+  EXPECT_EQ(first.fParam3, 1300);
   EXPECT_EQ(second.ActionType(), atMouseMove);
   EXPECT_EQ((std::vector<int32_t>{second.fParam1, second.fParam2, second.fParam3, second.fParam4}),
-            (std::vector<int32_t>{-700, 40, -600, 40}));
+            (std::vector<int32_t>{1300, 940, 1400, 940}));
   // The click where it happened, not where the cursor is by the time the program gets to it.
   EXPECT_EQ(click.ActionType(), atClick);
-  EXPECT_EQ((std::vector<int32_t>{click.fParam3, click.fParam4}), (std::vector<int32_t>{-600, 40}));
+  EXPECT_EQ((std::vector<int32_t>{click.fParam3, click.fParam4}), (std::vector<int32_t>{1400, 940}));
 
   window.app().Stop();
   EXPECT_FALSE(window.app().IsRecording());
