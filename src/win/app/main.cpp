@@ -10,9 +10,10 @@
 #include "win/common/handles.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  // Libraries come from the system folder or our own folder only, never from the current
-  // directory or PATH.
-  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
+  // Libraries come from the system folder only, never from the program's folder, the current
+  // folder or PATH: the libraries the program loads after this point (its hook and language
+  // libraries by full path, the system libraries it loads on first use) cannot be planted.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 
   tv::UniqueKernelHandle mutex(CreateMutexW(nullptr, TRUE, tv::kMutexName));
   const bool firstInstance = mutex && GetLastError() != ERROR_ALREADY_EXISTS;
