@@ -1,5 +1,7 @@
 #include "e2e_support.h"
 
+#include <bcrypt.h>
+
 #include <filesystem>
 
 namespace tve2e {
@@ -234,6 +236,56 @@ bool TempFolder::Write(const std::wstring& name, const std::string& bytes) const
 
 bool TempFolder::Copy(const std::wstring& from, const std::wstring& name) const {
   return CopyFileW(from.c_str(), File(name).c_str(), FALSE) != FALSE;
+}
+
+ScopedVariable::ScopedVariable(const wchar_t* name, const wchar_t* value) : name_(name) {
+  std::vector<wchar_t> old(32768);
+  if (GetEnvironmentVariableW(name, old.data(), static_cast<DWORD>(old.size())) > 0 ||
+      GetLastError() != ERROR_ENVVAR_NOT_FOUND)
+    old_ = old.data();
+  SetEnvironmentVariableW(name, value);
+}
+
+ScopedVariable::~ScopedVariable() {
+  SetEnvironmentVariableW(name_.c_str(), old_ ? old_->c_str() : nullptr);
+}
+
+bool CopyProgram(const std::wstring& folder) {
+  std::wstring path = folder;
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path), ignored);
+  for (const wchar_t* name : {L"tavolix.exe", L"tvkey.dll", L"tvlang.dll", L"tvinst.exe"})
+    if (!CopyFileW(BinPath(name).c_str(), (path + name).c_str(), FALSE)) return false;
+  return true;
+}
+
+std::string FileSha256Hex(const std::wstring& path) {
+  HANDLE in = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return {};
+  std::string hex;
+  BCRYPT_ALG_HANDLE alg = nullptr;
+  BCRYPT_HASH_HANDLE hash = nullptr;
+  if (BCryptOpenAlgorithmProvider(&alg, BCRYPT_SHA256_ALGORITHM, nullptr, 0) == 0 &&
+      BCryptCreateHash(alg, &hash, nullptr, 0, nullptr, 0, 0) == 0) {
+    std::vector<UCHAR> buffer(65536);
+    DWORD read = 0;
+    while (ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read)
+      BCryptHashData(hash, buffer.data(), read, 0);
+    UCHAR digest[32] = {};
+    if (BCryptFinishHash(hash, digest, sizeof digest, 0) == 0) {
+      static const char kDigits[] = "0123456789abcdef";
+      for (UCHAR b : digest) {
+        hex += kDigits[b >> 4];
+        hex += kDigits[b & 15];
+      }
+    }
+  }
+  if (hash) BCryptDestroyHash(hash);
+  if (alg) BCryptCloseAlgorithmProvider(alg, 0);
+  CloseHandle(in);
+  return hex;
 }
 
 // --- Event logs ---

@@ -101,6 +101,27 @@ class TempFolder {
   std::wstring path_;
 };
 
+// An environment variable of this process, and so of the programs it starts, set while the
+// object lives (null: removed) and then restored.
+class ScopedVariable {
+ public:
+  ScopedVariable(const wchar_t* name, const wchar_t* value);
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  std::wstring name_;
+  std::optional<std::wstring> old_;
+};
+
+// The program with its libraries and tvinst copied into `folder` (created with its parents), as
+// an installation of its own: its portable settings and downloads stay there.
+bool CopyProgram(const std::wstring& folder);
+
+// SHA-256 of a file in lower-case hexadecimal, empty when it cannot be read.
+std::string FileSha256Hex(const std::wstring& path);
+
 // One line of a helper's event log: "TYPE key=value ... [text=rest of line]".
 struct LogEvent {
   std::string type;

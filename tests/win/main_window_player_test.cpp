@@ -11,6 +11,7 @@
 #include "platform/memory_file_system.h"
 #include "playback/player.h"
 #include "test_window.h"
+#include "win_test_support.h"
 #include "win/app/file_version.h"
 #include "win/app/shutdown.h"
 #include "win/shell/main_window.h"
@@ -18,32 +19,11 @@
 namespace tv {
 namespace {
 
-// A macro of one short sleep (it sends no input into the test's desktop).
-std::wstring WriteSleepMacro(const tve2e::TempFolder& folder) {
-  MacroFileHeader header;
-  header.writerVersion = 1000055;
-  header.desktop = {GetSystemMetrics(SM_CMONITORS), GetSystemMetrics(SM_XVIRTUALSCREEN),
-                    GetSystemMetrics(SM_YVIRTUALSCREEN),
-                    GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                    GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  std::vector<std::unique_ptr<TMacroAction>> actions;
-  actions.push_back(std::make_unique<TMacroAction>(atSleep));
-  actions.back()->fDelay = actions.back()->fParam1 = 30;
-  MemoryFileSystem fs;
-  fs.AddFolder(u"m:");
-  auto out = fs.CreateReplacing(u"m:\\sleep.tvx");
-  WriteMacroFile(*out, header, actions);
-  out->Commit();
-  const auto* bytes = fs.File(u"m:\\sleep.tvx");
-  EXPECT_TRUE(folder.Write(L"sleep.tvx", std::string(bytes->begin(), bytes->end())));
-  return folder.File(L"sleep.tvx");
-}
-
 TEST(MainWindowPlayer, CompletedRunFromTheCommandLinePowersOffOrRestarts) {
   HookLibrary library;
   ASSERT_TRUE(library.Load(ExecutableFolder()));
   tve2e::TempFolder folder;
-  const std::wstring file = WriteSleepMacro(folder);
+  const std::wstring file = testing::WriteSleepMacro(folder);
   struct Case {
     uint16_t switches;
     UINT flags;

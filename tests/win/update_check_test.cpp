@@ -41,22 +41,6 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// TEMP pointed at a folder of the test while it lives (the download goes below it).
-class TempVariable {
- public:
-  explicit TempVariable(const std::wstring& folder) {
-    wchar_t old[32768] = {};
-    had_ = GetEnvironmentVariableW(L"TEMP", old, 32768) > 0;
-    old_ = old;
-    SetEnvironmentVariableW(L"TEMP", folder.c_str());
-  }
-  ~TempVariable() { SetEnvironmentVariableW(L"TEMP", had_ ? old_.c_str() : nullptr); }
-
- private:
-  bool had_ = false;
-  std::wstring old_;
-};
-
 class UpdateServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,7 +50,10 @@ class UpdateServerTest : public ::testing::Test {
     setupHash = Sha256Hex(*hash);
     downloadFolder = folder.File(L"TavolixTemp\\");
   }
-  void TearDown() override { server.End(); }
+  void TearDown() override {
+    server.End();
+    proxy.End();
+  }
 
   // An answer offering 9.0.0 with the file at `filePath` of this server.
   std::string Answer(const std::string& version, const std::string& filePath,
@@ -77,8 +64,10 @@ class UpdateServerTest : public ::testing::Test {
            hash + "\">http://127.0.0.1:" + std::to_string(port) + filePath +
            "</majorupdate></files></standard></installationtype></client></tavolixupdate>";
   }
-  // Starts the server; routes may name files of the folder as {answer}, {setup}.
-  void Serve(std::vector<std::wstring> routes) {
+  // Starts the server (or another helper as one); routes may name files of the folder as
+  // {answer}, {setup}.
+  void Serve(std::vector<std::wstring> routes) { Serve(std::move(routes), server, port); }
+  void Serve(std::vector<std::wstring> routes, LoggingHelper& helper, int& helperPort) {
     for (auto& r : routes) {
       for (auto [key, value] :
            {std::pair<std::wstring, std::wstring>{L"{answer}", folder.File(L"answer.xml")},
@@ -87,8 +76,8 @@ class UpdateServerTest : public ::testing::Test {
         if (pos != std::wstring::npos) r.replace(pos, key.size(), value);
       }
     }
-    ASSERT_TRUE(server.Start(L"tvhttpd.exe", folder, routes));
-    port = static_cast<int>(server.Log().Read("ready").front().Int("port"));
+    ASSERT_TRUE(helper.Start(L"tvhttpd.exe", folder, routes));
+    helperPort = static_cast<int>(helper.Log().Read("ready").front().Int("port"));
   }
   void WriteAnswer(const std::string& text) { ASSERT_TRUE(folder.Write(L"answer.xml", text)); }
 
@@ -134,8 +123,8 @@ class UpdateServerTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  LoggingHelper server;
-  int port = 0;
+  LoggingHelper server, proxy;
+  int port = 0, proxyPort = 0;
   std::wstring setup, downloadFolder;
   std::string setupHash;
   std::vector<Received> received;
@@ -244,7 +233,7 @@ TEST_F(UpdateServerTest, FailuresOfTheServerAndTheDownload) {
 }
 
 TEST_F(UpdateServerTest, TheMainWindowChecksDownloadsAndHandsOverToTheInstaller) {
-  TempVariable temp(folder.Path());
+  tve2e::ScopedVariable temp(L"TEMP", folder.Path().c_str());
   Serve({L"/update.php=file:{answer}", L"/setup.exe=file:{setup}"});
   WriteAnswer(Answer("9.0.0", "/setup.exe", setupHash, "7"));
   std::thread worker;
@@ -276,6 +265,85 @@ TEST_F(UpdateServerTest, TheMainWindowChecksDownloadsAndHandsOverToTheInstaller)
   MSG msg;
   while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
+}
+
+// A server that sends a byte now and then: the request ends at its deadline (here made short),
+// headers and all, and so does the download, whose partial file does not stay.
+TEST_F(UpdateServerTest, ASlowServerCannotHoldTheCheckBeyondItsDeadlines) {
+  Serve({L"/update.php=trickle:20000|{answer}"});
+  WriteAnswer(Answer("9.0.0", "/setup.exe", setupHash));
+  auto request = Request();
+  request.answerDeadlineMs = 2000;
+  request.downloadDeadlineMs = 2000;
+  auto result = Check(request);
+  EXPECT_FALSE(result.success);
+  EXPECT_EQ(Messages(), (std::vector<UINT>{WM_UPDATEERROR, WM_UPDATEDONE}));
+  EXPECT_EQ(Find(WM_UPDATEERROR)->lParam, kUpdateErrorRequestTimeout);
+
+  // The server serves one request at a time: another one for the download.
+  Serve({L"/update.php=file:{answer}", L"/setup.exe=drip:500|{setup}"}, proxy, port);
+  WriteAnswer(Answer("9.0.0", "/setup.exe", setupHash));
+  request = Request();
+  request.answerDeadlineMs = 2000;
+  request.downloadDeadlineMs = 2000;
+  result = Check(request);
+  EXPECT_FALSE(result.success);
+  EXPECT_FALSE(result.downloaded);
+  ASSERT_NE(Find(WM_UPDATEERROR), nullptr);
+  EXPECT_EQ(Find(WM_UPDATEERROR)->lParam, kUpdateErrorDownloadTimeout);
+  EXPECT_EQ(Find(WM_UPDATEINSTALL), nullptr);
+  EXPECT_TRUE(tve2e::WaitUntil([&] { return !Exists(downloadFolder + L"TavolixSetup.exe"); }))
+      << "the part of the download stays";
+}
+
+// The user's proxy (Internet settings of the user) carries the request and the download alike.
+TEST_F(UpdateServerTest, TheAnswerAndTheDownloadGoThroughTheUsersProxy) {
+  Serve({L"/update.php=file:{answer}", L"/setup.exe=file:{setup}"});
+  Serve({L"/update.php=file:{answer}", L"/setup.exe=file:{setup}"}, proxy, proxyPort);
+  WriteAnswer(Answer("9.0.0", "/setup.exe", setupHash));
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                            L"Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", 0,
+                            nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  // The user's values come back afterwards.
+  struct Saved {
+    HKEY key;
+    const wchar_t* name;
+    std::vector<BYTE> data;
+    DWORD type = 0;
+    bool had = false;
+    Saved(HKEY k, const wchar_t* n) : key(k), name(n), data(4096) {
+      DWORD size = static_cast<DWORD>(data.size());
+      had = RegQueryValueExW(key, name, nullptr, &type, data.data(), &size) == ERROR_SUCCESS;
+      data.resize(size);
+    }
+    ~Saved() {
+      if (had)
+        RegSetValueExW(key, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
+      else
+        RegDeleteValueW(key, name);
+    }
+  };
+  {
+    Saved enable(key, L"ProxyEnable"), serverName(key, L"ProxyServer");
+    const DWORD on = 1;
+    RegSetValueExW(key, L"ProxyEnable", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+    const std::wstring value = L"http=127.0.0.1:" + std::to_wstring(proxyPort) + L";https=127.0.0.1:1";
+    RegSetValueExW(key, L"ProxyServer", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    auto result = Check(Request());
+    EXPECT_TRUE(result.downloaded);
+  }
+  RegCloseKey(key);
+  std::vector<std::string> proxied;
+  for (const auto& r : proxy.Log().Read("request")) {
+    proxied.push_back(r.Str("path"));
+    EXPECT_EQ(r.Str("host"), "127.0.0.1:" + std::to_string(port)) << "not asked for the server";
+    EXPECT_EQ(r.Int("pragma"), 1) << "asked past caches";
+  }
+  EXPECT_EQ(proxied, (std::vector<std::string>{"/update.php", "/setup.exe"}));
+  EXPECT_TRUE(server.Log().Read("request").empty()) << "something went around the proxy";
 }
 
 // The command bar's button of a command: enabled or grayed.
@@ -321,7 +389,7 @@ std::wstring BoxText(HWND box) {
 // is grayed while the check runs; No downloads nothing; an answer without anything newer says so in
 // a balloon; a server that cannot be reached gets its message box.
 TEST_F(UpdateServerTest, TheUsersCheckFromTheCommandBar) {
-  TempVariable temp(folder.Path());
+  tve2e::ScopedVariable temp(L"TEMP", folder.Path().c_str());
   Serve({L"/update.php=file:{answer}", L"/setup.exe=file:{setup}"});
   std::vector<std::u16string> balloons;
   {
@@ -403,10 +471,53 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheCommandBar) {
   }
 }
 
+// The user's check that runs out of time says so in its box.
+TEST_F(UpdateServerTest, TheUsersCheckThatRunsOutOfTimeSaysSo) {
+  tve2e::ScopedVariable temp(L"TEMP", folder.Path().c_str());
+  Serve({L"/update.php=trickle:20000|{answer}"});
+  WriteAnswer(Answer("9.0.0", "/setup.exe", setupHash));
+  std::thread worker;
+  {
+    TtvMain window;
+    ASSERT_TRUE(window.Create(CommandLine{}));
+    window.Updates().Options.UpdateServer = u"http://127.0.0.1:" + ToU16(std::to_string(port));
+    window.startUpdateThread = [&](const UpdateCheckRequest& request, const UpdateThreadTexts& t) {
+      HWND hwnd = window.hwnd();
+      UpdateCheckRequest shortened = request;
+      shortened.answerDeadlineMs = 2000;
+      worker = std::thread([hwnd, shortened, t] {
+        RunUpdateCheckOnThisThread(hwnd, nullptr, shortened, t, [](const std::u16string&) {
+          return true;
+        });
+      });
+    };
+    std::wstring said, caption;
+    {
+      testing::DialogDriver driver([&](HWND box) {
+        wchar_t title[256] = {};
+        GetWindowTextW(box, title, 256);
+        caption = title;
+        said = BoxText(box);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+      });
+      ASSERT_TRUE(window.app().Commands.Execute(CmdId::UpdateAct));
+      ASSERT_TRUE(testing::PumpUntil([&] { return driver.Ran(); }, 60000)) << "no message";
+    }
+    EXPECT_EQ(said, W(window.Texts().Text(75)));
+    EXPECT_EQ(caption, W(window.Texts().Text(22)));
+    EXPECT_TRUE(testing::PumpUntil([&] { return window.app().Commands[CmdId::UpdateAct].enabled; }));
+    DestroyWindow(window.hwnd());
+  }
+  worker.join();
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
 // The automatic check at start: once DelayTimer has nothing else to do, a check that is due
 // asks the server quietly; started minimized, the program asks nothing.
 TEST_F(UpdateServerTest, TheAutomaticCheckAtStart) {
-  TempVariable temp(folder.Path());
+  tve2e::ScopedVariable temp(L"TEMP", folder.Path().c_str());
   Serve({L"/update.php=file:{answer}"});
   WriteAnswer(Answer("1.0.55", "/setup.exe", setupHash, "5"));
   for (const bool minimized : {false, true}) {

@@ -109,7 +109,7 @@ void App::EndUpdate() {
 
 std::u16string App::Caption() const {
   std::u16string caption = ApplicationTitle() + u" " + ToU16(ProgramVersionText());
-  if (doPortable) caption += u" - Portable";
+  if (AnyPortableMode()) caption += u" - Portable";
   if (ops.captionFileName) {
     std::u16string name = ops.captionFileName();
     if (!name.empty()) caption += u" - " + name;
@@ -124,6 +124,8 @@ void App::Refresh() {
   if (ops.updateStatusBar) ops.updateStatusBar();
   bool busy = IsBusy();
   Commands[CmdId::StopAct].enabled = busy;
+  // Settings change what a recording or playback runs with: only between them.
+  Commands[CmdId::SettingsAct].enabled = !busy;
   for (auto& c : Commands.All()) {
     // A command nobody has connected yet cannot run; show it disabled rather than dead.
     if (!c.onExecute) c.enabled = false;

@@ -30,6 +30,10 @@ class App {
   bool fPathQueryPending = false;
   bool fDoHidden = false;
   bool doPortable = false;
+  // The other portable modes of the settings folder ("-PortableApps", a U3 device).
+  bool doPortableApps = false;
+  bool doU3 = false;
+  bool AnyPortableMode() const { return doPortable || doPortableApps || doU3; }
   std::u16string CommandLineFile;  // the document named on the command line, if any
 
   // First instance: takes the parsed command line. Decides the start document: a named file

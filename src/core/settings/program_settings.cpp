@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "transfer/export_names.h"
 #include "util/text.h"
 
 namespace tv {
@@ -93,6 +94,7 @@ void ReadSettings(TXMLConfigFile& f, TSettings& s) {
     const double next = f.ReadDateTime(kUpdates, u"NextUpdate", missing);
     if (next != missing && std::isfinite(next)) s.NextUpdate = next;
   }
+  s.UpdateServer = f.ReadString(kUpdates, u"UpdateServer", s.UpdateServer);
 }
 
 void WriteSettings(TXMLConfigFile& f, const TSettings& s, bool writeLastDocument) {
@@ -132,6 +134,18 @@ void WriteSettings(TXMLConfigFile& f, const TSettings& s, bool writeLastDocument
   f.WriteInteger(kHotkeys, u"PlayPause", s.PlayHotkey);
   f.WriteBool(kUpdates, u"CheckUpdates", s.CheckUpdates);
   if (s.NextUpdate) f.WriteDateTime(kUpdates, u"NextUpdate", *s.NextUpdate);
+}
+
+bool ShouldWriteLastDocument(const std::u16string& document, const std::u16string& exportPath) {
+  const size_t slash = document.find_last_of(u"\\/");
+  const std::u16string documentFolder =
+      slash == std::u16string::npos ? std::u16string() : document.substr(0, slash + 1);
+  std::u16string exportFolder;
+  if (!exportPath.empty()) {
+    exportFolder = CheckedExportFolder(exportPath).value_or(exportPath);
+    if (exportFolder.back() != u'\\') exportFolder += u'\\';
+  }
+  return !SameFileName(documentFolder, exportFolder);
 }
 
 std::vector<std::u16string> SplitRecent(std::u16string_view text) {
@@ -191,8 +205,10 @@ SettingsFolders ChooseSettingsFolders(const SettingsFacts& facts) {
   };
   if (facts.u3DeviceSerial && !facts.u3DeviceSerial->empty()) {
     out.mode = SettingsMode::U3;
-    out.settingsFolder = facts.u3AppDataPath;
-    out.tempFolder = facts.u3AppDataPath + u"\\TavolixTemp\\";
+    // The device's folder may come with or without its final backslash.
+    const std::u16string data = withoutFinalBackslash(facts.u3AppDataPath);
+    out.settingsFolder = data.empty() ? data : data + u"\\";
+    out.tempFolder = data + u"\\TavolixTemp\\";
   } else if (facts.portableAppsArgument) {
     out.mode = SettingsMode::PortableApps;
     // X:\Suite\App\Prog\ keeps its settings in X:\Suite\Data\.

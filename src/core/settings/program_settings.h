@@ -47,6 +47,9 @@ struct TSettings {
   // Updates
   bool CheckUpdates = true;
   std::optional<double> NextUpdate;  // nothing stored: now + 24 hours
+  // Read, never written: an organisation's own mirror stays where it was entered, and a later
+  // built-in address is not pinned by the file.
+  std::u16string UpdateServer;
 };
 
 // Reads every key; a missing or unreadable one leaves the field as it is (its default).
@@ -54,6 +57,11 @@ void ReadSettings(TXMLConfigFile& file, TSettings& s);
 // Writes every key ("KeysAsChars" always as 1). Main Window's bounds and NextUpdate only when
 // known; LastDocument only when `writeLastDocument`.
 void WriteSettings(TXMLConfigFile& file, const TSettings& s, bool writeLastDocument);
+
+// LastDocument is written only when the folder of the document's file differs (ignoring case)
+// from the export folder of the command line, taken as the transfer takes it: "-exportpath=C:\x"
+// and "-exportpath=C:\x\" are the same folder. With neither, the stored value stays.
+bool ShouldWriteLastDocument(const std::u16string& document, const std::u16string& exportPath);
 
 // Recent files stored joined with "|"; empty entries dropped.
 std::vector<std::u16string> SplitRecent(std::u16string_view text);

@@ -37,6 +37,18 @@ bool PlainPath(const std::u16string& path) {
          path.find(u"\\..\\") == std::u16string::npos && path.find(u'/') == std::u16string::npos;
 }
 
+// Decimal digits only, within 64 bits, not 0.
+std::optional<uint64_t> ParseDecimalSize(const std::u16string& text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  uint64_t value = 0;
+  for (char16_t c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - u'0');
+  }
+  if (value == 0) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::vector<std::u16string> DownloadFolders(const std::u16string& longTemp,
@@ -54,13 +66,29 @@ std::vector<std::u16string> DownloadFolders(const std::u16string& longTemp,
   return folders;
 }
 
+bool IsDownloadedSetupPath(const std::u16string& file,
+                           const std::vector<std::u16string>& downloadFolders) {
+  if (!PlainPath(file)) return false;
+  const auto [folder, name] = Split(file);
+  if (!SameFileName(name, kSetupFileName)) return false;
+  for (const auto& allowed : downloadFolders)
+    if (SameFileName(folder, allowed)) return true;
+  return false;
+}
+
+std::u16string WithoutLongPathPrefix(const std::u16string& path) {
+  if (path.starts_with(u"\\\\?\\UNC\\")) return u"\\\\" + path.substr(8);
+  if (path.starts_with(u"\\\\?\\") && path.size() > 6 && path[5] == u':') return path.substr(4);
+  return path;
+}
+
 InstallerPlan PlanInstaller(const std::vector<std::u16string>& args,
                             const std::u16string& programFolder,
                             const std::vector<std::u16string>& downloadFolders) {
   InstallerPlan plan;
   if (args.empty() || !PlainPath(args[0])) return plan;
-  const auto [folder, name] = Split(args[0]);
   if (args.size() > 2 && args[1] == u"-restart") {
+    const auto [folder, name] = Split(args[0]);
     if (SameFileName(name, kProgramFileName) &&
         SameFileName(folder, WithSeparator(programFolder))) {
       plan.mode = InstallerPlan::Mode::Restart;
@@ -68,15 +96,16 @@ InstallerPlan PlanInstaller(const std::vector<std::u16string>& args,
     }
     return plan;
   }
-  if (!SameFileName(name, kSetupFileName)) return plan;
-  for (const auto& allowed : downloadFolders) {
-    if (SameFileName(folder, allowed)) {
-      plan.mode = InstallerPlan::Mode::Update;
-      plan.file = args[0];
-      plan.parameters = kSetupSwitches;
-      return plan;
-    }
-  }
+  // Update mode only for a setup the program verified and described.
+  if (args.size() < 3 || !IsDownloadedSetupPath(args[0], downloadFolders)) return plan;
+  const auto hash = args[1].size() == 64 ? ParseSha256(args[1]) : std::nullopt;
+  const auto size = ParseDecimalSize(args[2]);
+  if (!hash || !size) return plan;
+  plan.mode = InstallerPlan::Mode::Update;
+  plan.file = args[0];
+  plan.parameters = kSetupSwitches;
+  plan.hash = *hash;
+  plan.size = *size;
   return plan;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // What the update-installer helper (tvinst) may start. Its command line can come from any
 // program, so it starts nothing but what the main program hands over: the downloaded setup in
-// one of the program's own download folders, or the program itself in restart mode.
+// one of the program's own download folders with the SHA-256 and size the program verified, or
+// the program itself in restart mode.
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <string>
 #include <vector>
+
+#include "update/update_answer.h"
 
 namespace tv {
 
@@ -18,6 +22,9 @@ struct InstallerPlan {
   enum class Mode { Update, Restart, Refuse } mode = Mode::Refuse;
   std::u16string file;        // what to start
   std::u16string parameters;  // its parameter text
+  // Update mode: what the setup must be, checked before it is started.
+  Sha256 hash{};
+  uint64_t size = 0;
 };
 
 // The folders a download of the main program can be in, each with its trailing backslash:
@@ -29,13 +36,21 @@ std::vector<std::u16string> DownloadFolders(const std::u16string& longTemp,
                                             const std::u16string& programFolder,
                                             const std::u16string& u3AppData);
 
-// The plan for the arguments (without the program name), all of them full paths already
-// (the caller resolves them with GetFullPathName): update mode when argument 1 is
-// TavolixSetup.exe in one of `downloadFolders`; restart mode (more than two arguments, the
-// second exactly "-restart") when argument 1 is tavolix.exe in `programFolder`; otherwise
-// nothing is started.
+// The plan for the arguments (without the program name), argument 1 a full path already (the
+// caller resolves it with GetFullPathName): restart mode (more than two arguments, the second
+// exactly "-restart") when argument 1 is tavolix.exe in `programFolder`; otherwise update mode
+// when argument 1 is TavolixSetup.exe in one of `downloadFolders`, argument 2 its SHA-256 (64
+// hexadecimal digits) and argument 3 its size in bytes; otherwise nothing is started.
 InstallerPlan PlanInstaller(const std::vector<std::u16string>& args,
                             const std::u16string& programFolder,
                             const std::vector<std::u16string>& downloadFolders);
+
+// Whether `file` (a full path) is TavolixSetup.exe directly in one of `downloadFolders`.
+bool IsDownloadedSetupPath(const std::u16string& file,
+                           const std::vector<std::u16string>& downloadFolders);
+
+// A path as GetFinalPathNameByHandle gives it ("\\?\C:\..." or "\\?\UNC\server\...") in
+// the usual form; other paths unchanged.
+std::u16string WithoutLongPathPrefix(const std::u16string& path);
 
 }  // namespace tv

@@ -8,6 +8,9 @@ namespace tv {
 UpdateController::UpdateController(App& app, UpdatePort& port, const TextSource& texts,
                                    Environment env)
     : app_(app), port_(port), texts_(texts), env_(std::move(env)) {
+  // The start value, which the settings keep when they hold none (or none that reads): a new
+  // user's first check is due a day after the first start.
+  Options.NextUpdate = port_.Now() + 24 * kOneHour;
   app_.Commands[CmdId::UpdateAct].onExecute = [this] { UpdateActExecute(); };
   app_.ops.checkUpdateDue = [this] { CheckUpdateDue(); };
   auto previous = std::move(app_.ops.updateCommandStates);
@@ -34,7 +37,9 @@ void UpdateController::CheckUpdateDue() {
 void UpdateController::StartCheck(bool silent) {
   const std::u16string setup = SetupFile();
   if (!setup.empty()) port_.RemoveFile(setup);
-  setupLoaded_ = false;
+  // A slot of its own for each check: what an earlier check still running verifies is not
+  // installed in its place.
+  handOver_ = std::make_shared<VerifiedSetupSlot>();
   Options.NextUpdate = port_.Now() + 24 * kOneHour;
   UpdateCheckRequest request;
   request.fReq = UpdateRequestUrl(Options.UpdateServer, ProgramVersionText(),
@@ -44,6 +49,7 @@ void UpdateController::StartCheck(bool silent) {
   request.silentSwitch = app_.IsSilent();
   request.Ver = ProgramVersionNumber();
   request.tempFolder = env_.tempFolder ? env_.tempFolder() : std::u16string();
+  request.handOver = handOver_;
   ++checksRunning_;
   port_.StartThread(request);
 }
@@ -60,6 +66,8 @@ void UpdateController::OnUpdateError(uintptr_t wParam, intptr_t lParam) {
   if (lParam == kUpdateErrorRequest) text = 49;
   if (lParam == kUpdateErrorDownload) text = 50;
   if (lParam == kUpdateErrorUnverified) text = 74;
+  if (lParam == kUpdateErrorRequestTimeout) text = 75;
+  if (lParam == kUpdateErrorDownloadTimeout) text = 76;
   app_.Port().ShowMessage(texts_.Text(text), texts_.Text(22), mb::kIconInformation);
 }
 
@@ -76,8 +84,7 @@ void UpdateController::OnUpdateStart() {
 
 void UpdateController::OnUpdateLoaded() {
   // Only a check this program started can have loaded a setup.
-  if (checksRunning_ > 0) setupLoaded_ = true;
-  if (!app_.IsSilent()) port_.ShowBalloon(texts_.Text(52), 2000);
+  if (checksRunning_ > 0 && !app_.IsSilent()) port_.ShowBalloon(texts_.Text(52), 2000);
 }
 
 void UpdateController::OnNoUpdate() {
@@ -92,11 +99,11 @@ void UpdateController::OnNoUpdate() {
 }
 
 void UpdateController::OnUpdateInstall() {
-  if (!setupLoaded_) return;
-  setupLoaded_ = false;
-  const std::u16string setup = SetupFile();
-  if (setup.empty() || !port_.FileExists(setup)) return;
-  if (port_.StartInstaller(u"\"" + setup + u"\"")) app_.Port().CloseMainWindow();
+  const auto setup = handOver_->Take();
+  if (!setup || !port_.FileExists(setup->file)) return;
+  // tvinst checks the setup again against the hash and size it is given, through a handle that
+  // keeps the file from being changed until the setup has started.
+  if (port_.StartInstaller(InstallerParameters(*setup))) app_.Port().CloseMainWindow();
 }
 
 }  // namespace tv

@@ -63,6 +63,8 @@ class UpdateController {
 
   bool UserCheckRunning() const { return userCheckRunning_; }
   std::u16string SetupFile() const;
+  // Where the running check hands over a setup it verified.
+  const std::shared_ptr<VerifiedSetupSlot>& HandOver() const { return handOver_; }
 
  private:
   App& app_;
@@ -70,9 +72,10 @@ class UpdateController {
   const TextSource& texts_;
   Environment env_;
   bool userCheckRunning_ = false;
-  // A check of this program reported a verified download: only then is the helper started.
-  bool setupLoaded_ = false;
   int checksRunning_ = 0;
+  // Filled only by a check of this program, and only with a setup it verified: WM_UPDATEINSTALL
+  // starts the helper for nothing else, whoever posts it.
+  std::shared_ptr<VerifiedSetupSlot> handOver_ = std::make_shared<VerifiedSetupSlot>();
 };
 
 }  // namespace tv

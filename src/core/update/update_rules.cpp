@@ -28,6 +28,14 @@ void ApplyUpdateDone(UpdateOptions& options, bool success, int32_t interval, TDa
     options.NextUpdate = now + 24 * kOneHour;
 }
 
+std::u16string UpdateServerFromSetting(std::u16string_view setting) {
+  std::u16string server(TrimControls(setting));
+  while (!server.empty() && server.back() == u'/') server.pop_back();
+  if (server.find_first_of(u"?#") != std::u16string::npos || !IsTrustedTransportUrl(server))
+    return kDefaultUpdateServer;
+  return server;
+}
+
 std::u16string UpdateRequestUrl(std::u16string_view server, std::string_view versionText,
                                 int languageNumber) {
   static const char16_t kHex[] = u"0123456789ABCDEF";

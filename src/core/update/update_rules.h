@@ -15,15 +15,23 @@ using TDateTime = double;
 inline constexpr TDateTime kOneHour = 1.0 / 24.0;
 inline constexpr TDateTime kOneSecond = 1.0 / 86400.0;
 
+inline constexpr char16_t kDefaultUpdateServer[] = u"https://update.tavolix.com";
+
 // The update settings (section Updates) and the fields the check keeps.
 struct UpdateOptions {
   bool doUpdates = true;                // CheckUpdates
   std::optional<TDateTime> NextUpdate;  // nullopt: not read yet, now + 24 hours
   bool LastUpdateFailed = false;
-  // The update server: scheme and host (and port), without a path. HTTPS; plain HTTP is
-  // accepted only for this computer's own loopback addresses.
-  std::u16string UpdateServer = u"https://update.tavolix.com";
+  // The update server (setting UpdateServer of section Updates): scheme and host (and port),
+  // perhaps a path, no query. HTTPS; plain HTTP is accepted only for this computer's own
+  // loopback addresses.
+  std::u16string UpdateServer = kDefaultUpdateServer;
 };
+
+// The setting UpdateServer as the check uses it: an address of the kind above, without its
+// trailing slashes; anything else (another scheme, plain HTTP to another computer, a query, a
+// user name) gives the built-in server.
+std::u16string UpdateServerFromSetting(std::u16string_view setting);
 
 // The automatic check at start: when the last check did not fail it runs if NextUpdate falls
 // on today's date or lies in the past; after a failed check only once it lies in the past.

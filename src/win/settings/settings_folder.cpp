@@ -68,7 +68,14 @@ SettingsFolders DecideSettingsFolders(bool portableSwitch) {
   facts.removableDrive = OnRemovableDrive(program);
   facts.applicationDataFolder = ApplicationDataFolder;
   facts.longTempFolder = LongTempFolder();
-  return ChooseSettingsFolders(facts);
+  SettingsFolders folders = ChooseSettingsFolders(facts);
+  // The suite's Data folder may not exist yet; the settings are kept there all the same.
+  if (folders.mode == SettingsMode::PortableApps) {
+    std::wstring data = W(folders.settingsFolder);
+    if (!data.empty() && data.back() == L'\\') data.pop_back();
+    SHCreateDirectoryExW(nullptr, data.c_str(), nullptr);
+  }
+  return folders;
 }
 
 }  // namespace tv

@@ -8,7 +8,8 @@
 namespace tv {
 
 // `portableSwitch`: "-portable" was given. Looks at the process's own arguments for
-// "-PortableApps". Creates the application-data folder in the normal mode.
+// "-PortableApps". Creates the application-data folder in the normal mode and the suite's Data
+// folder with "-PortableApps".
 SettingsFolders DecideSettingsFolders(bool portableSwitch);
 
 }  // namespace tv

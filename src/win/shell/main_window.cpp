@@ -259,6 +259,7 @@ LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TIMER:
       if (wParam == kDelayTimerId) {
+        TellOfDamagedSettings();
         app_.DelayTimerTimer();
         return 0;
       }

@@ -109,6 +109,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // the window is created; the fields as they are now; writing the file (false when it could
   // not be written, which the user was told unless -silent).
   const std::u16string& SettingsFileName() const;
+  // Where an update is downloaded: the temp folder of the settings folder's mode.
+  std::u16string DownloadFolder() const;
   // Before Create: this file instead of the settings folder's (tests).
   void UseSettingsFile(const std::u16string& fileName);
   TSettings CurrentSettings();
@@ -226,6 +228,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   };
   void ReadSettingsFile(bool portableSwitch);
   void MaximizeIfStored();
+  // Once the program is up: a settings file that was damaged at start is told of once.
+  void TellOfDamagedSettings();
   // At the end, unless started with -exit.
   void WriteSettingsAtEnd();
   void SettingsActExecute(int balloon, int page);

@@ -6,6 +6,8 @@
 #include "editor/editing_commands.h"
 #include "editor/macro_tree_model.h"
 #include "hotkeys/global_hotkeys.h"
+#include "i18n/format.h"
+#include "settings/settings_recovery.h"
 #include "update/update_controller.h"
 #include "util/text.h"
 #include "win/common/wstr.h"
@@ -15,22 +17,11 @@
 #include "win/settings/prefs_dlg.h"
 #include "win/settings/settings_folder.h"
 #include "win/shell/main_window.h"
+#include "win/update/update_folders.h"
 
 namespace tv {
 
 namespace {
-
-std::u16string FolderOf(const std::u16string& file) {
-  const size_t slash = file.find_last_of(u"\\/");
-  return slash == std::u16string::npos ? std::u16string() : file.substr(0, slash + 1);
-}
-
-bool SameText(std::u16string a, std::u16string b) {
-  for (auto* s : {&a, &b})
-    for (auto& c : *s)
-      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-  return a == b;
-}
 
 PlacementRect ToPlacement(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -45,6 +36,8 @@ struct TtvMain::SettingsParts {
   bool doMaximize = false;
   bool startedWithExit = false;
   bool fileGiven = false;
+  // The copy of a damaged settings file made at start, until the user has been told.
+  std::u16string damagedCopy;
 };
 
 void TtvMain::SettingsPartsDeleter::operator()(SettingsParts* parts) const { delete parts; }
@@ -64,6 +57,10 @@ std::u16string TtvMain::RecoveryFileName() const {
     const std::u16string file = folder + U(name) + u".tvx";
     if (n >= 100 || GetFileAttributesW(W(file).c_str()) == INVALID_FILE_ATTRIBUTES) return file;
   }
+}
+
+std::u16string TtvMain::DownloadFolder() const {
+  return settings_ ? settings_->folders.tempFolder : UpdateTempFolder(app_.doPortable);
 }
 
 TSettings TtvMain::CurrentSettings() {
@@ -88,6 +85,7 @@ TSettings TtvMain::CurrentSettings() {
   s.PlayHotkey = Hotkeys().PlayHotkey();
   s.CheckUpdates = Updates().Options.doUpdates;
   s.NextUpdate = Updates().Options.NextUpdate;
+  s.UpdateServer = Updates().Options.UpdateServer;
   if (hwnd()) {
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
@@ -125,6 +123,7 @@ void TtvMain::ApplySettings(const TSettings& s) {
   Hotkeys().SetPlayHotkey(s.PlayHotkey);
   Updates().Options.doUpdates = s.CheckUpdates;
   if (s.NextUpdate) Updates().Options.NextUpdate = s.NextUpdate;
+  Updates().Options.UpdateServer = UpdateServerFromSetting(s.UpdateServer);
   SetStayOnTop(s.StayOnTop);
 }
 
@@ -149,7 +148,12 @@ void TtvMain::UseSettingsFile(const std::u16string& fileName) {
 void TtvMain::ReadSettingsFile(bool portableSwitch) {
   if (!settings_) settings_.reset(new SettingsParts);
   settings_->folders = DecideSettingsFolders(portableSwitch);
-  if (settings_->folders.mode == SettingsMode::Portable) app_.doPortable = true;
+  switch (settings_->folders.mode) {
+    case SettingsMode::Portable: app_.doPortable = true; break;
+    case SettingsMode::PortableApps: app_.doPortableApps = true; break;
+    case SettingsMode::U3: app_.doU3 = true; break;
+    case SettingsMode::Normal: break;
+  }
   if (!settings_->fileGiven)
     settings_->fileName = settings_->folders.settingsFolder + kSettingsFileName;
   settings_->startedWithExit = (app_.CmdExtraData & kSwExit) != 0;
@@ -161,6 +165,9 @@ void TtvMain::ReadSettingsFile(bool portableSwitch) {
   {
     MsxmlDomFactory dom;
     TXMLConfigFile file(dom, *fileSystem_, settings_->fileName, u"utf-8", kSettingsHeader);
+    // What a damaged file still holds is kept, and so are its bytes.
+    if (auto copy = RecoverDamagedSettings(file, *fileSystem_, kSettingsHeader))
+      settings_->damagedCopy = *copy;
     ReadSettings(file, s);
   }
   // The language: 0 follows Windows; a number outside the list leaves the start-up language.
@@ -203,10 +210,12 @@ bool TtvMain::WriteSettingsFile() {
   if (!settings_) return false;
   const TSettings s = CurrentSettings();
   // The last document is kept as stored while the document lies in the export folder.
-  const bool writeLast = !SameText(FolderOf(s.LastDocument), FolderOf(app_.ExportPath));
+  const bool writeLast = ShouldWriteLastDocument(s.LastDocument, app_.ExportPath);
   try {
     MsxmlDomFactory dom;
     TXMLConfigFile file(dom, *fileSystem_, settings_->fileName, u"utf-8", kSettingsHeader);
+    // Still damaged (or damaged meanwhile): what it holds beyond our keys is kept as well.
+    RecoverDamagedSettings(file, *fileSystem_, kSettingsHeader);
     WriteSettings(file, s, writeLast);
     file.UpdateFile(false);
     return true;
@@ -220,6 +229,19 @@ bool TtvMain::WriteSettingsFile() {
 
 void TtvMain::WriteSettingsAtEnd() {
   if (settings_ && !settings_->startedWithExit) WriteSettingsFile();
+}
+
+void TtvMain::TellOfDamagedSettings() {
+  if (!settings_ || settings_->damagedCopy.empty()) return;
+  const std::u16string text = FormatUiText(texts_->Text(77), {settings_->damagedCopy});
+  settings_->damagedCopy.clear();
+  if (app_.IsSilent()) return;
+  // A balloon where balloons are wanted; otherwise the box, so that it is said all the same.
+  if (fdoBubbleHints && onBalloon) {
+    onBalloon(text, btNone, 10000);
+  } else {
+    ShowMessage(text, texts_->Text(23), MB_ICONINFORMATION | MB_OK);
+  }
 }
 
 void TtvMain::MaximizeIfStored() {

@@ -68,8 +68,10 @@ void TtvMain::CreateUpdates() {
     return language.HasLanguage() ? language.CurLanguageID() : 9;
   };
   env.bubbleHints = [this] { return fdoBubbleHints; };
-  env.portable = [this] { return app_.doPortable; };
-  env.tempFolder = [this] { return UpdateTempFolder(app_.doPortable); };
+  env.portable = [this] { return app_.AnyPortableMode(); };
+  // The download folder of the settings folder's mode (the portable kinds keep theirs beside
+  // their data).
+  env.tempFolder = [this] { return DownloadFolder(); };
   updates_ = std::make_unique<UpdateController>(app_, *updatePort_, *texts_, std::move(env));
 }
 

@@ -1,10 +1,14 @@
 #include "win/update/update_thread.h"
 
-#include <bcrypt.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <winhttp.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,6 +17,7 @@
 #include "util/text.h"
 #include "win/common/wstr.h"
 #include "win/update/answer_xml.h"
+#include "win/update/file_digest.h"
 
 namespace tv {
 
@@ -28,9 +33,86 @@ struct Internet {
   }
 };
 
+// What a transfer on its worker thread shares with the thread that waits for it.
+struct Transfer {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+  bool ok = false;
+  bool abandoned = false;  // the waiter gave up: the worker stops at its next piece
+  bool headers = false;    // the response headers arrived
+  uint64_t received = 0;   // bytes of the body so far
+
+  void Headers() {
+    std::lock_guard lock(mutex);
+    headers = true;
+    changed.notify_all();
+  }
+  // False once the waiter has given up.
+  bool Received(uint64_t total) {
+    std::lock_guard lock(mutex);
+    received = total;
+    changed.notify_all();
+    return !abandoned;
+  }
+  bool Abandoned() {
+    std::lock_guard lock(mutex);
+    return abandoned;
+  }
+};
+
+// Runs `work` on a thread of its own and waits at most `timeoutMs` for it, telling `onHeaders`
+// and `onProgress` on the waiting thread (where the caller's windows are). A server that sends a
+// byte now and then holds neither the waiting thread nor anything of the caller's: once the time
+// is up the worker is left to end by itself, at the next piece of the body or at WinHTTP's own
+// time-out. (Closing its request handle from here could end it sooner, but the handle's value
+// may by then name a request of the next check.) Nullopt: the time ran out.
+std::optional<bool> RunWithin(uint32_t timeoutMs, std::function<bool(Transfer&)> work,
+                              const std::function<void()>& onHeaders = {},
+                              const std::function<void(uint64_t)>& onProgress = {}) {
+  auto transfer = std::make_shared<Transfer>();
+  try {
+    std::thread([transfer, work = std::move(work)] {
+      const bool ok = work(*transfer);
+      std::lock_guard lock(transfer->mutex);
+      transfer->done = true;
+      transfer->ok = ok;
+      transfer->changed.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool headersTold = false;
+  uint64_t told = 0;
+  std::unique_lock lock(transfer->mutex);
+  for (;;) {
+    const bool news = transfer->changed.wait_until(lock, deadline, [&] {
+      return transfer->done || (transfer->headers && !headersTold) || transfer->received != told;
+    });
+    const bool headers = transfer->headers && !headersTold;
+    const uint64_t received = transfer->received;
+    if (headers || received != told) {
+      lock.unlock();
+      if (headers && onHeaders) onHeaders();
+      if (received != told && onProgress) onProgress(received);
+      headersTold = headersTold || headers;
+      told = received;
+      lock.lock();
+      continue;
+    }
+    if (transfer->done) return transfer->ok;
+    if (!news) {
+      transfer->abandoned = true;
+      return std::nullopt;
+    }
+  }
+}
+
 // One GET with WinHTTP, redirects followed (never from HTTPS to HTTP). `sink` takes the body
-// in pieces and returns false to give up.
-bool Get(const std::u16string& url, const std::optional<ProxyServer>& proxy,
+// in pieces and returns false to give up. No single wait of WinHTTP lasts longer than
+// `timeoutMs`.
+bool Get(const std::u16string& url, const std::optional<ProxyServer>& proxy, uint32_t timeoutMs,
          const std::function<void()>& onHeaders,
          const std::function<bool(const char*, size_t)>& sink) {
   auto parts = ParseHttpUrl(url);
@@ -45,7 +127,8 @@ bool Get(const std::u16string& url, const std::optional<ProxyServer>& proxy,
       agent.c_str(), proxy ? WINHTTP_ACCESS_TYPE_NAMED_PROXY : WINHTTP_ACCESS_TYPE_NO_PROXY,
       proxy ? proxyName.c_str() : WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
   if (!session.h) return false;
-  WinHttpSetTimeouts(session.h, 30000, 30000, 30000, 60000);
+  const int wait = static_cast<int>(std::min<uint32_t>(timeoutMs, 30000));
+  WinHttpSetTimeouts(session.h, wait, wait, wait, wait);
   std::wstring host = W(parts->host);
   if (host.size() > 2 && host.front() == L'[' && host.back() == L']')
     host = host.substr(1, host.size() - 2);
@@ -80,8 +163,13 @@ bool Get(const std::u16string& url, const std::optional<ProxyServer>& proxy,
   std::vector<char> buffer(64 * 1024);
   uint64_t total = 0;
   for (;;) {
+    // Only what has arrived: a read of a whole buffer would wait for a slow server to fill it.
+    DWORD available = 0;
+    if (!WinHttpQueryDataAvailable(request.h, &available)) return false;
     DWORD read = 0;
-    if (!WinHttpReadData(request.h, buffer.data(), static_cast<DWORD>(buffer.size()), &read))
+    if (available > 0 &&
+        !WinHttpReadData(request.h, buffer.data(),
+                         std::min(available, static_cast<DWORD>(buffer.size())), &read))
       return false;
     if (read == 0) return !hasLength || total == announced;
     total += read;
@@ -97,19 +185,23 @@ class WinUpdateNet final : public UpdateCheckPort {
       : mainWnd_(mainWnd), owner_(owner), texts_(std::move(texts)), ask_(std::move(ask)) {}
 
   std::optional<std::u16string> ProxySetting() override { return InternetSettingsProxy(); }
+  uint64_t TickMs() override { return GetTickCount64(); }
   HttpOutcome Get(const std::u16string& url, const std::optional<ProxyServer>& proxy,
-                  size_t maxBytes) override {
-    return HttpGet(url, proxy, maxBytes);
+                  size_t maxBytes, uint32_t timeoutMs) override {
+    return HttpGet(url, proxy, maxBytes, timeoutMs);
   }
-  bool Download(const std::u16string& url, const std::u16string& file, uint64_t maxBytes,
-                const std::function<void()>& onStart,
-                const std::function<void(uint64_t)>& onProgress) override {
-    return HttpDownload(url, file, maxBytes, onStart, onProgress);
+  DownloadOutcome Download(const std::u16string& url, const std::u16string& file,
+                           const std::optional<ProxyServer>& proxy, uint64_t maxBytes,
+                           uint32_t timeoutMs, const std::function<void()>& onStart,
+                           const std::function<void(uint64_t)>& onProgress) override {
+    return HttpDownload(url, file, proxy, maxBytes, timeoutMs, onStart, onProgress);
   }
   std::optional<XmlElement> ParseXml(const std::string& bytes) override {
     return ParseAnswerXml(bytes);
   }
-  std::optional<Sha256> HashFile(const std::u16string& file) override { return FileSha256(file); }
+  std::optional<FileDigest> HashFile(const std::u16string& file) override {
+    return FileDigestOf(file);
+  }
   bool CreateFolder(const std::u16string& folder) override {
     std::wstring path = W(folder);
     if (!path.empty() && path.back() == L'\\') path.pop_back();
@@ -151,69 +243,58 @@ class WinUpdateNet final : public UpdateCheckPort {
 }  // namespace
 
 HttpOutcome HttpGet(const std::u16string& url, const std::optional<ProxyServer>& proxy,
-                    size_t maxBytes) {
-  HttpOutcome out;
-  out.ok = Get(url, proxy, {}, [&](const char* data, size_t n) {
-    if (out.body.size() + n > maxBytes) return false;
-    out.body.append(data, n);
-    return true;
+                    size_t maxBytes, uint32_t timeoutMs) {
+  auto body = std::make_shared<std::string>();
+  const auto ok = RunWithin(timeoutMs, [=](Transfer& transfer) {
+    return Get(url, proxy, timeoutMs, {}, [&](const char* data, size_t n) {
+      if (body->size() + n > maxBytes || transfer.Abandoned()) return false;
+      body->append(data, n);
+      return true;
+    });
   });
-  if (!out.ok) out.body.clear();
+  HttpOutcome out;
+  out.timedOut = !ok.has_value();
+  out.ok = ok.value_or(false);
+  if (out.ok) out.body = std::move(*body);
   return out;
 }
 
-bool HttpDownload(const std::u16string& url, const std::u16string& file, uint64_t maxBytes,
-                  const std::function<void()>& onStart,
-                  const std::function<void(uint64_t)>& onProgress) {
-  HANDLE out = CreateFileW(W(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return false;
-  uint64_t total = 0;
-  bool ok = Get(url, std::nullopt, onStart, [&](const char* data, size_t n) {
-    if (total + n > maxBytes) return false;
-    DWORD written = 0;
-    if (!WriteFile(out, data, static_cast<DWORD>(n), &written, nullptr) || written != n)
-      return false;
-    total += n;
-    if (onProgress) onProgress(total);
-    return true;
-  });
-  if (!FlushFileBuffers(out)) ok = false;
-  CloseHandle(out);
-  return ok && total > 0;
+DownloadOutcome HttpDownload(const std::u16string& url, const std::u16string& file,
+                             const std::optional<ProxyServer>& proxy, uint64_t maxBytes,
+                             uint32_t timeoutMs, const std::function<void()>& onStart,
+                             const std::function<void(uint64_t)>& onProgress) {
+  const auto ok = RunWithin(
+      timeoutMs,
+      [=](Transfer& transfer) {
+        HANDLE out = CreateFileW(W(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (out == INVALID_HANDLE_VALUE) return false;
+        uint64_t total = 0;
+        bool done = Get(
+            url, proxy, timeoutMs, [&] { transfer.Headers(); },
+            [&](const char* data, size_t n) {
+              if (total + n > maxBytes) return false;
+              DWORD written = 0;
+              if (!WriteFile(out, data, static_cast<DWORD>(n), &written, nullptr) || written != n)
+                return false;
+              total += n;
+              return transfer.Received(total);
+            });
+        if (!FlushFileBuffers(out)) done = false;
+        CloseHandle(out);
+        // Given up on: the waiter could not remove the file while it was open here.
+        if (transfer.Abandoned()) DeleteFileW(W(file).c_str());
+        return done && total > 0;
+      },
+      onStart, onProgress);
+  if (!ok) return DownloadOutcome::TimedOut;
+  return *ok ? DownloadOutcome::Done : DownloadOutcome::Failed;
 }
 
 std::optional<Sha256> FileSha256(const std::u16string& file) {
-  HANDLE in = CreateFileW(W(file).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (in == INVALID_HANDLE_VALUE) return std::nullopt;
-  std::optional<Sha256> result;
-  BCRYPT_ALG_HANDLE alg = nullptr;
-  BCRYPT_HASH_HANDLE hash = nullptr;
-  if (BCryptOpenAlgorithmProvider(&alg, BCRYPT_SHA256_ALGORITHM, nullptr, 0) == 0 &&
-      BCryptCreateHash(alg, &hash, nullptr, 0, nullptr, 0, 0) == 0) {
-    std::vector<UCHAR> buffer(64 * 1024);
-    bool ok = true;
-    for (;;) {
-      DWORD read = 0;
-      if (!ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
-        ok = false;
-        break;
-      }
-      if (read == 0) break;
-      if (BCryptHashData(hash, buffer.data(), read, 0) != 0) {
-        ok = false;
-        break;
-      }
-    }
-    Sha256 digest{};
-    if (ok && BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0) == 0)
-      result = digest;
-  }
-  if (hash) BCryptDestroyHash(hash);
-  if (alg) BCryptCloseAlgorithmProvider(alg, 0);
-  CloseHandle(in);
-  return result;
+  auto digest = FileDigestOf(file);
+  if (!digest) return std::nullopt;
+  return digest->hash;
 }
 
 TDateTime LocalNow() {

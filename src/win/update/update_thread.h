@@ -29,12 +29,14 @@ UpdateCheckResult RunUpdateCheckOnThisThread(HWND mainWnd, HWND owner,
                                              UpdateThreadTexts texts,
                                              std::function<bool(const std::u16string&)> ask = {});
 
-// The system's pieces, usable on their own.
+// The system's pieces, usable on their own. Each ends after `timeoutMs` at the latest, however
+// slowly the server sends.
 HttpOutcome HttpGet(const std::u16string& url, const std::optional<ProxyServer>& proxy,
-                    size_t maxBytes);
-bool HttpDownload(const std::u16string& url, const std::u16string& file, uint64_t maxBytes,
-                  const std::function<void()>& onStart,
-                  const std::function<void(uint64_t)>& onProgress);
+                    size_t maxBytes, uint32_t timeoutMs);
+DownloadOutcome HttpDownload(const std::u16string& url, const std::u16string& file,
+                             const std::optional<ProxyServer>& proxy, uint64_t maxBytes,
+                             uint32_t timeoutMs, const std::function<void()>& onStart,
+                             const std::function<void(uint64_t)>& onProgress);
 std::optional<Sha256> FileSha256(const std::u16string& file);
 // Local time now as days since 30 December 1899, as the settings store it.
 TDateTime LocalNow();

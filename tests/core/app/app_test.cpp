@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "fake_main_window.h"
 
 namespace tv {
@@ -179,6 +181,30 @@ TEST_F(AppFixture, CaptionParts) {
   app.ops.documentModified = [] { return true; };
   app.Refresh();
   EXPECT_EQ(window.caption, u"Tavolix 1.0.55 - Portable - report*");
+  // Every portable mode says so.
+  app.doPortable = false;
+  app.doPortableApps = true;
+  app.Refresh();
+  EXPECT_EQ(window.caption, u"Tavolix 1.0.55 - Portable - report*");
+  app.doPortableApps = false;
+  app.doU3 = true;
+  app.Refresh();
+  EXPECT_EQ(window.caption, u"Tavolix 1.0.55 - Portable - report*");
+}
+
+TEST_F(AppFixture, SettingsOnlyWhileNothingRecordsOrPlays) {
+  app.Commands[CmdId::SettingsAct].onExecute = [] {};
+  bool recording = false, playing = false;
+  app.ops.isRecording = [&] { return recording; };
+  app.ops.isPlaying = [&] { return playing; };
+  for (auto [rec, play, enabled] : {std::tuple{false, false, true}, std::tuple{true, false, false},
+                                    std::tuple{false, true, false}}) {
+    recording = rec;
+    playing = play;
+    app.Refresh();
+    EXPECT_EQ(app.Commands[CmdId::SettingsAct].enabled, enabled) << rec << play;
+    EXPECT_EQ(app.Commands.Execute(CmdId::SettingsAct), enabled);
+  }
 }
 
 TEST_F(AppFixture, CommandsWithoutHandlerAreDisabled) {

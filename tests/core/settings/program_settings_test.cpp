@@ -7,6 +7,8 @@
 
 #include "fakes/mini_xml.h"
 #include "platform/memory_file_system.h"
+#include "settings/settings_recovery.h"
+#include "util/text.h"
 
 namespace tv {
 namespace {
@@ -176,6 +178,98 @@ TEST_F(ProgramSettingsTest, MissingDamagedAndOddValuesGiveTheDefaults) {
   EXPECT_EQ(Read().LastDocument, u"C:\\x.tvx");
 }
 
+// A settings file cut short (a crash while it was written by another program, a full disk)
+// still holds the user's hotkeys and language: they are kept, the value the cut ran through is
+// not, and the file's bytes are kept beside it.
+TEST_F(ProgramSettingsTest, ADamagedFileKeepsWhatCanBeReadAndItsBytes) {
+  const std::string damaged =
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<xml>\r\n  <tvconfig>\r\n"
+      "    <File>\r\n      <Recent>C:\\m\\a &amp; b.tvx</Recent>\r\n    </File>\r\n"
+      "    <UI>\r\n      <Language>2</Language>\r\n    </UI>\r\n"
+      "    <Extra>\r\n      <Kept>yes</Kept>\r\n    </Extra>\r\n"
+      "    <Hotkeys>\r\n      <RecordStartStop>3154</RecordStartStop>\r\n"
+      "      <PlayPause>3";
+  Put(damaged);
+  std::optional<std::u16string> copy;
+  TSettings s;
+  {
+    TXMLConfigFile f = Open();
+    ASSERT_TRUE(f.FailedToLoad());
+    copy = RecoverDamagedSettings(f, fs, kSettingsHeader);
+    ReadSettings(f, s);
+  }
+  {
+    // Saving opens the file again, still damaged: what it holds beyond the keys is kept too.
+    TXMLConfigFile f = Open();
+    EXPECT_TRUE(RecoverDamagedSettings(f, fs, kSettingsHeader));
+    WriteSettings(f, s, true);
+    f.UpdateFile(false);
+  }
+  EXPECT_EQ(Open().ReadString(u"Extra", u"Kept", u""), u"yes");
+  ASSERT_EQ(copy, std::optional<std::u16string>(kFile + u".damaged"));
+  const auto* kept = fs.File(*copy);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(std::string(kept->begin(), kept->end()), damaged) << "the rejected bytes, unchanged";
+  EXPECT_EQ(s.RecentFiles, std::vector<std::u16string>{u"C:\\m\\a & b.tvx"});
+  EXPECT_EQ(s.Language, 2);
+  EXPECT_EQ(s.RecHotkey, 3154);
+  EXPECT_EQ(s.PlayHotkey, 0) << "the value the cut ran through";
+  // Written back whole: read again, the same settings, and nothing to recover.
+  TXMLConfigFile again = Open();
+  EXPECT_FALSE(again.FailedToLoad());
+  EXPECT_FALSE(RecoverDamagedSettings(again, fs, kSettingsHeader));
+  EXPECT_EQ(Written(Read()), Written(s));
+
+  // A file with nothing readable left: the defaults, and still a copy.
+  Put("\x01\x02garbage<<<");
+  {
+    TXMLConfigFile f = Open();
+    EXPECT_TRUE(RecoverDamagedSettings(f, fs, kSettingsHeader));
+    TSettings d;
+    ReadSettings(f, d);
+    EXPECT_EQ(Written(d), Written(TSettings()));
+    EXPECT_NO_THROW(WriteSettings(f, d, true));
+  }
+  // A copy that cannot be written: no word of one, and what was read is kept all the same.
+  fs.SetReadOnly(*copy, true);
+  Put(damaged);
+  TXMLConfigFile f = Open();
+  EXPECT_FALSE(RecoverDamagedSettings(f, fs, kSettingsHeader));
+  TSettings r;
+  ReadSettings(f, r);
+  EXPECT_EQ(r.RecHotkey, 3154);
+}
+
+TEST(SettingsRecovery, WhatADamagedXmlTextStillHolds) {
+  auto bytes = [](const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> damaged;
+    std::u16string recovered;
+  } cases[] = {
+      {"cut in a value", bytes("<xml><t><A>1</A><B>23"), u"<xml><t><A>1</A></t></xml>"},
+      {"cut in a tag", bytes("<xml><t><A>1</A></t><t2><B"), u"<xml><t><A>1</A></t></xml>"},
+      {"an end tag lost in the middle", bytes("<xml><t><A>1<B>2</B></t></xml>"),
+       u"<xml><t><A><B>2</B></A></t></xml>"},
+      {"another element after the document", bytes("<xml><A>1</A></xml><junk>2</junk>"),
+       u"<xml><A>1</A></xml>"},
+      {"references and CDATA", bytes("<xml><A>a &amp; b &#x41;&#66; &bogus;</A><B><![CDATA[<x>]]></B>"),
+       u"<xml><A>a &amp; b AB &amp;bogus;</A><B>&lt;x&gt;</B></xml>"},
+      {"comments, declarations, a stray <", bytes("<?xml version=\"1.0\"?><!-- c --><xml>< <A>1</A>"),
+       u"<xml><A>1</A></xml>"},
+      {"UTF-16 with its byte-order mark", {0xFF, 0xFE, '<', 0, 'x', 0, '>', 0, '<', 0, 'A', 0, '>', 0,
+                                           0xFC, 0, '<', 0, '/', 0, 'A', 0, '>', 0, '<', 0},
+       u"<x><A>\u00FC</A></x>"},
+      {"nothing whole", bytes("<xml"), u""},
+      {"only a cut value", bytes("<A>12"), u""},
+      {"no XML at all", bytes("\0\0\0\0"), u""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Utf16ToUtf8(RecoverXmlText(c.damaged)), Utf16ToUtf8(c.recovered));
+  }
+}
+
 TEST(SettingsFolders, EachModeHasItsFolders) {
   SettingsFacts facts;
   facts.programFolder = u"X:\\Suite\\App\\Prog\\";
@@ -200,6 +294,7 @@ TEST(SettingsFolders, EachModeHasItsFolders) {
   f = ChooseSettingsFolders(facts);
   EXPECT_EQ(f.mode, SettingsMode::PortableApps);
   EXPECT_EQ(f.settingsFolder, u"X:\\Suite\\Data\\");
+  EXPECT_EQ(f.tempFolder, u"X:\\Suite\\Data\\TavolixTemp\\");
 
   facts.u3DeviceSerial = u"";
   EXPECT_EQ(ChooseSettingsFolders(facts).mode, SettingsMode::PortableApps) << "empty: not set";
@@ -207,8 +302,32 @@ TEST(SettingsFolders, EachModeHasItsFolders) {
   facts.u3AppDataPath = u"U:\\data";
   f = ChooseSettingsFolders(facts);
   EXPECT_EQ(f.mode, SettingsMode::U3);
-  EXPECT_EQ(f.settingsFolder, u"U:\\data");
+  EXPECT_EQ(f.settingsFolder, u"U:\\data\\") << "config.xml goes into the folder";
   EXPECT_EQ(f.tempFolder, u"U:\\data\\TavolixTemp\\");
+  facts.u3AppDataPath = u"U:\\data\\";
+  f = ChooseSettingsFolders(facts);
+  EXPECT_EQ(f.settingsFolder, u"U:\\data\\");
+  EXPECT_EQ(f.tempFolder, u"U:\\data\\TavolixTemp\\");
+}
+
+TEST(SettingsFile, LastDocumentIsNotWrittenForADocumentInTheExportFolder) {
+  struct Case {
+    std::u16string document, exportPath;
+    bool written;
+  } cases[] = {
+      {u"C:\\Export\\m.tvx", u"C:\\Export\\", false},
+      {u"C:\\Export\\m.tvx", u"C:\\Export", false},
+      {u"c:\\export\\m.tvx", u"C:\\EXPORT", false},
+      {u"C:\\Export\\Sub\\m.tvx", u"C:\\Export", true},
+      {u"C:\\m.tvx", u"C:\\Export", true},
+      {u"C:\\Macros\\m.tvx", u"", true},
+      {u"", u"", false},  // nothing named: the stored value stays
+      {u"", u"C:\\Export", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.document + u" in " + c.exportPath));
+    EXPECT_EQ(ShouldWriteLastDocument(c.document, c.exportPath), c.written);
+  }
 }
 
 TEST(MainWindowPlacement, StoredBoundsAreCheckedAgainstTheDesktop) {

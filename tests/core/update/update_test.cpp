@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <set>
@@ -85,6 +86,28 @@ TEST(UpdateRules, RequestAddress) {
             u"http://127.0.0.1:8080/update.php?version=1.0.55&langid=07&priority=0");
   EXPECT_EQ(UpdateRequestUrl(u"https://x", "2.1.0", 0x1A),
             u"https://x/update.php?version=2.1.0&langid=1A&priority=0");
+}
+
+TEST(UpdateRules, TheUpdateServerSetting) {
+  struct Case {
+    std::u16string setting, server;
+  } cases[] = {
+      {u"", kDefaultUpdateServer},
+      {u"https://mirror.example.org", u"https://mirror.example.org"},
+      {u" https://mirror.example.org:8443/tavolix/ ", u"https://mirror.example.org:8443/tavolix"},
+      {u"http://127.0.0.1:5123", u"http://127.0.0.1:5123"},
+      {u"http://localhost:5123/", u"http://localhost:5123"},
+      {u"http://mirror.example.org", kDefaultUpdateServer},
+      {u"ftp://mirror.example.org", kDefaultUpdateServer},
+      {u"file:///C:/updates", kDefaultUpdateServer},
+      {u"https://user:pw@mirror.example.org", kDefaultUpdateServer},
+      {u"https://mirror.example.org/?x=1", kDefaultUpdateServer},
+      {u"mirror.example.org", kDefaultUpdateServer},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.setting));
+    EXPECT_EQ(UpdateServerFromSetting(c.setting), c.server);
+  }
 }
 
 TEST(UpdateRules, ProxyFromTheInternetSettings) {
@@ -242,39 +265,59 @@ struct FakeUpdateNet : UpdateCheckPort {
   HttpOutcome viaProxy{false, {}}, direct{true, "<answer/>"};
   std::optional<XmlElement> tree = Answer({{u"majorupdate", u"2.0.0"}});
   bool askAnswer = true;
-  bool downloadOk = true;
-  std::optional<Sha256> fileHash = ParseSha256(kHashHex);
+  // Outcomes of Download, by whether it went through a proxy.
+  DownloadOutcome downloadViaProxy = DownloadOutcome::Done, downloadDirect = DownloadOutcome::Done;
+  std::optional<FileDigest> digest = FileDigest{*ParseSha256(kHashHex), 4321};
+  // Time: each request or download takes this long (a time-out takes all it was given).
+  uint64_t now = 1000;
+  uint64_t requestMs = 10;
+  std::shared_ptr<VerifiedSetupSlot> slot;
 
   std::vector<std::string> log;
   std::vector<std::tuple<uint32_t, uintptr_t, intptr_t>> sent, posted;
   std::vector<std::u16string> opened, asked, deleted, gets;
+  std::vector<uint32_t> timeouts;  // given to Get and Download, in order
   std::u16string downloadedTo;
+  // What the slot held when WM_UPDATEINSTALL was posted.
+  std::optional<VerifiedSetup> handedOver;
 
   std::optional<std::u16string> ProxySetting() override { return proxySetting; }
+  uint64_t TickMs() override { return now; }
   HttpOutcome Get(const std::u16string& url, const std::optional<ProxyServer>& proxy,
-                  size_t maxBytes) override {
+                  size_t maxBytes, uint32_t timeoutMs) override {
     EXPECT_EQ(maxBytes, kMaxAnswerBytes);
     gets.push_back((proxy ? u"proxy " + proxy->host + u" " : u"direct ") + url);
-    return proxy ? viaProxy : direct;
+    timeouts.push_back(timeoutMs);
+    const HttpOutcome& outcome = proxy ? viaProxy : direct;
+    now += outcome.timedOut ? timeoutMs : requestMs;
+    return outcome;
   }
-  bool Download(const std::u16string& url, const std::u16string& file, uint64_t,
-                const std::function<void()>& onStart,
-                const std::function<void(uint64_t)>& onProgress) override {
-    log.push_back("download " + Utf16ToUtf8(url));
+  DownloadOutcome Download(const std::u16string& url, const std::u16string& file,
+                           const std::optional<ProxyServer>& proxy, uint64_t, uint32_t timeoutMs,
+                           const std::function<void()>& onStart,
+                           const std::function<void(uint64_t)>& onProgress) override {
+    log.push_back((proxy ? "download via " + Utf16ToUtf8(proxy->host) + " " : "download ") +
+                  Utf16ToUtf8(url));
+    timeouts.push_back(timeoutMs);
     downloadedTo = file;
     onStart();
     for (uint64_t b : {100u, 900u, 1500u, 2048u, 2100u, 5000u}) onProgress(b);
-    return downloadOk;
+    const DownloadOutcome outcome = proxy ? downloadViaProxy : downloadDirect;
+    now += outcome == DownloadOutcome::TimedOut ? timeoutMs : requestMs;
+    return outcome;
   }
   std::optional<XmlElement> ParseXml(const std::string& bytes) override {
     EXPECT_EQ(bytes, direct.ok ? direct.body : viaProxy.body);
     return tree;
   }
-  std::optional<Sha256> HashFile(const std::u16string&) override { return fileHash; }
+  std::optional<FileDigest> HashFile(const std::u16string&) override { return digest; }
   bool CreateFolder(const std::u16string&) override { return true; }
   void RemoveFile(const std::u16string& file) override { deleted.push_back(file); }
   void Send(uint32_t msg, uintptr_t w, intptr_t l) override { sent.emplace_back(msg, w, l); }
-  void Post(uint32_t msg, uintptr_t w, intptr_t l) override { posted.emplace_back(msg, w, l); }
+  void Post(uint32_t msg, uintptr_t w, intptr_t l) override {
+    if (msg == WM_UPDATEINSTALL && slot) handedOver = slot->Take();
+    posted.emplace_back(msg, w, l);
+  }
   bool AskYesNo(const std::u16string& text, const std::u16string& caption) override {
     EXPECT_EQ(caption, DefaultText(21));
     asked.push_back(text);
@@ -298,6 +341,7 @@ class UpdateCheckTest : public ::testing::Test {
     r.fSilent = silent;
     r.Ver = VersionNumberFromText("1.0.55");
     r.tempFolder = u"C:\\Temp\\TavolixTemp\\";
+    r.handOver = net.slot = std::make_shared<VerifiedSetupSlot>();
     return r;
   }
   FakeUpdateNet net;
@@ -320,6 +364,12 @@ TEST_F(UpdateCheckTest, ANewerVersionIsDownloadedVerifiedAndHandedOver) {
                                         {WM_UPDATEDONE, 1, 0}}));
   EXPECT_EQ(net.posted, (std::vector<Msg>{{WM_UPDATEINSTALL, 0, 0}}));
   EXPECT_TRUE(net.deleted.empty());
+  // The verified setup is in the slot before the main window is asked to install it.
+  const VerifiedSetup expected{u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe", *ParseSha256(kHashHex),
+                               4321};
+  EXPECT_EQ(net.handedOver, expected);
+  EXPECT_EQ(InstallerParameters(expected),
+            u"\"C:\\Temp\\TavolixTemp\\TavolixSetup.exe\" " + kHashHex + u" 4321");
 }
 
 TEST_F(UpdateCheckTest, TheProxyIsTriedFirstThenTheDirectWay) {
@@ -380,7 +430,7 @@ TEST_F(UpdateCheckTest, FailuresAndWhatTheyReport) {
        {{WM_UPDATEERROR, 0, kUpdateErrorRequest}, {WM_UPDATEDONE, 0, 0}},
        false},
       {"download failed",
-       [](FakeUpdateNet& n, UpdateCheckRequest&) { n.downloadOk = false; },
+       [](FakeUpdateNet& n, UpdateCheckRequest&) { n.downloadDirect = DownloadOutcome::Failed; },
        {{WM_UPDATESTART, 0, 0},
         {WM_UPDATEPROGRESS, 0, 1},
         {WM_UPDATEPROGRESS, 0, 2},
@@ -389,7 +439,7 @@ TEST_F(UpdateCheckTest, FailuresAndWhatTheyReport) {
         {WM_UPDATEDONE, 0, 0}},
        false},
       {"hash mismatch",
-       [](FakeUpdateNet& n, UpdateCheckRequest&) { n.fileHash = Sha256{}; },
+       [](FakeUpdateNet& n, UpdateCheckRequest&) { n.digest->hash = Sha256{}; },
        {{WM_UPDATESTART, 0, 0},
         {WM_UPDATEPROGRESS, 0, 1},
         {WM_UPDATEPROGRESS, 0, 2},
@@ -426,11 +476,91 @@ TEST_F(UpdateCheckTest, FailuresAndWhatTheyReport) {
     EXPECT_EQ(r.downloaded, c.downloaded);
     EXPECT_TRUE(net.posted.empty());
   }
-  // A failed or unverified download is deleted, never left to be run.
+  // A failed or unverified download is deleted, never left to be run, and nothing is handed
+  // over.
   net = FakeUpdateNet{};
-  net.fileHash = Sha256{};
-  RunUpdateCheck(Request(), net);
+  net.digest->hash = Sha256{};
+  auto request = Request();
+  RunUpdateCheck(request, net);
   EXPECT_EQ(net.deleted, std::vector<std::u16string>{u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe"});
+  EXPECT_FALSE(request.handOver->Take());
+}
+
+// A server that answers a byte now and then cannot hold a check: the request (through the proxy
+// and then directly) has one deadline, the download another, and running out of either says so.
+TEST_F(UpdateCheckTest, TheRequestAndTheDownloadEndByTheirDeadlines) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeUpdateNet&)> arrange;
+    std::vector<std::u16string> gets;  // "proxy" or "direct"
+    std::vector<uint32_t> timeouts;
+    std::vector<Msg> sent;
+  } cases[] = {
+      {"the answer is too slow",
+       [](FakeUpdateNet& n) { n.direct = {false, {}, true}; },
+       {u"direct"},
+       {kAnswerDeadlineMs},
+       {{WM_UPDATEERROR, 0, kUpdateErrorRequestTimeout}, {WM_UPDATEDONE, 0, 0}}},
+      {"a slow proxy leaves the rest of the time to the direct way",
+       [](FakeUpdateNet& n) {
+         n.proxySetting = u"a.corp:8080";
+         n.viaProxy = {false, {}};
+         n.requestMs = 20000;
+         n.direct = {false, {}, true};
+       },
+       {u"proxy", u"direct"},
+       {kAnswerDeadlineMs, kAnswerDeadlineMs - 20000},
+       {{WM_UPDATEERROR, 0, kUpdateErrorRequestTimeout}, {WM_UPDATEDONE, 0, 0}}},
+      {"a proxy that takes all the time: no second try",
+       [](FakeUpdateNet& n) {
+         n.proxySetting = u"a.corp:8080";
+         n.viaProxy = {false, {}, true};
+       },
+       {u"proxy"},
+       {kAnswerDeadlineMs},
+       {{WM_UPDATEERROR, 0, kUpdateErrorRequestTimeout}, {WM_UPDATEDONE, 0, 0}}},
+      {"the download is too slow",
+       [](FakeUpdateNet& n) { n.downloadDirect = DownloadOutcome::TimedOut; },
+       {u"direct"},
+       {kAnswerDeadlineMs, kDownloadDeadlineMs},
+       {{WM_UPDATESTART, 0, 0},
+        {WM_UPDATEPROGRESS, 0, 1},
+        {WM_UPDATEPROGRESS, 0, 2},
+        {WM_UPDATEPROGRESS, 0, 4},
+        {WM_UPDATEERROR, 0, kUpdateErrorDownloadTimeout},
+        {WM_UPDATEDONE, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    net = FakeUpdateNet{};
+    c.arrange(net);
+    const auto r = RunUpdateCheck(Request(), net);
+    std::vector<std::u16string> ways;
+    for (const auto& g : net.gets) ways.push_back(g.substr(0, g.find(u' ')));
+    EXPECT_EQ(ways, c.gets);
+    EXPECT_EQ(net.timeouts, c.timeouts);
+    EXPECT_EQ(net.sent, c.sent);
+    EXPECT_FALSE(r.success);
+    EXPECT_TRUE(net.posted.empty());
+  }
+}
+
+// The download takes the same way as the request: the user's proxy first, then directly.
+TEST_F(UpdateCheckTest, TheDownloadFollowsTheProxyRule) {
+  net.proxySetting = u"http=a.corp:8080;https=b.corp:443";
+  net.viaProxy = {true, "<answer/>"};
+  EXPECT_TRUE(RunUpdateCheck(Request(), net).downloaded);
+  EXPECT_EQ(net.log, std::vector<std::string>{"download via a.corp https://dl.tavolix.com/majorupdate.exe"});
+
+  // Through the proxy it failed: directly, in the time left, announced once.
+  net = FakeUpdateNet{};
+  net.proxySetting = u"a.corp:8080";
+  net.downloadViaProxy = DownloadOutcome::Failed;
+  EXPECT_TRUE(RunUpdateCheck(Request(), net).downloaded);
+  EXPECT_EQ(net.log, (std::vector<std::string>{"download via a.corp https://dl.tavolix.com/majorupdate.exe",
+                                               "download https://dl.tavolix.com/majorupdate.exe"}));
+  EXPECT_EQ(net.timeouts.back(), kDownloadDeadlineMs - net.requestMs);
+  EXPECT_EQ(std::count(net.sent.begin(), net.sent.end(), Msg{WM_UPDATESTART, 0, 0}), 1);
 }
 
 TEST_F(UpdateCheckTest, NothingNewerDecliningAndPagesToOpen) {
@@ -516,6 +646,14 @@ class UpdateControllerTest : public ::testing::Test {
   UpdateController updates;
 };
 
+TEST_F(UpdateControllerTest, ANewUsersFirstCheckIsADayAfterTheFirstStart) {
+  // The start value the settings keep when they hold none, so that it is stored.
+  ASSERT_TRUE(updates.Options.NextUpdate);
+  EXPECT_NEAR(*updates.Options.NextUpdate, kNoon + 1, 1e-9);
+  EXPECT_FALSE(IsUpdateDue(updates.Options, kNoon));
+  EXPECT_TRUE(IsUpdateDue(updates.Options, kNoon + 1));
+}
+
 TEST_F(UpdateControllerTest, TheUsersCheckDisablesTheCommandUntilItIsDone) {
   app.Refresh();
   EXPECT_TRUE(app.Commands[CmdId::UpdateAct].enabled);
@@ -571,11 +709,21 @@ TEST_F(UpdateControllerTest, Reports) {
   updates.OnUpdateError(0, kUpdateErrorRequest);
   updates.OnUpdateError(0, kUpdateErrorDownload);
   updates.OnUpdateError(0, kUpdateErrorUnverified);
+  updates.OnUpdateError(0, kUpdateErrorRequestTimeout);
+  updates.OnUpdateError(0, kUpdateErrorDownloadTimeout);
+  updates.OnUpdateError(1, kUpdateErrorRequestTimeout);  // automatic: nothing
   updates.OnUpdateError(0, 9);
-  EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{DefaultText(49), DefaultText(50), DefaultText(74), DefaultText(51)}));
+  EXPECT_EQ(MessageTexts(),
+            (std::vector<std::u16string>{DefaultText(49), DefaultText(50), DefaultText(74),
+                                         DefaultText(75), DefaultText(76), DefaultText(51)}));
   EXPECT_EQ(window.messages[0].caption, DefaultText(22));
   EXPECT_EQ(window.messages[0].flags, mb::kIconInformation);
 
+  // "Downloaded, closing to install" only while a check of ours runs: another program's
+  // message does not say so.
+  updates.OnUpdateLoaded();
+  EXPECT_TRUE(port.balloons.empty());
+  updates.StartCheck(false);
   updates.OnUpdateStart();
   updates.OnUpdateLoaded();
   EXPECT_EQ(port.balloons, (std::vector<std::u16string>{DefaultText(53), DefaultText(52)}));
@@ -608,24 +756,37 @@ TEST_F(UpdateControllerTest, Reports) {
 TEST_F(UpdateControllerTest, TheHelperStartsOnlyForAVerifiedDownloadOfOurOwnCheck) {
   const std::u16string setup = u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe";
   port.files.insert(setup);
-  // A stray WM_UPDATEINSTALL (no check of ours loaded anything) does nothing.
+  // Messages another program posts (a check of ours runs, nothing was verified) do nothing.
+  updates.OnUpdateInstall();
+  updates.StartCheck(true);
+  updates.OnUpdateLoaded();
   updates.OnUpdateInstall();
   EXPECT_TRUE(port.installerRuns.empty());
   EXPECT_EQ(window.closeRequests, 0);
 
-  updates.StartCheck(true);
+  // The check's thread hands over what it verified: tvinst gets the hash and size with it.
+  ASSERT_EQ(port.started.size(), 1u);
+  ASSERT_TRUE(port.started.back().handOver);
+  const Sha256 hash = *ParseSha256(kHashHex);
+  port.started.back().handOver->Put({setup, hash, 4321});
   updates.OnUpdateLoaded();
   updates.OnUpdateDone(1, 0);
   updates.OnUpdateInstall();
-  EXPECT_EQ(port.installerRuns, std::vector<std::u16string>{u"\"" + setup + u"\""});
+  EXPECT_EQ(port.installerRuns,
+            std::vector<std::u16string>{u"\"" + setup + u"\" " + kHashHex + u" 4321"});
   EXPECT_EQ(window.closeRequests, 1);
   // Once only.
   updates.OnUpdateInstall();
   EXPECT_EQ(port.installerRuns.size(), 1u);
 
-  // The setup gone meanwhile: nothing.
+  // What an earlier check hands over once a new one has started is not installed.
   updates.StartCheck(true);
-  updates.OnUpdateLoaded();
+  port.started[port.started.size() - 2].handOver->Put({setup, hash, 4321});
+  updates.OnUpdateInstall();
+  EXPECT_EQ(port.installerRuns.size(), 1u);
+
+  // The setup gone meanwhile: nothing.
+  port.started.back().handOver->Put({setup, hash, 4321});
   port.files.clear();
   updates.OnUpdateInstall();
   EXPECT_EQ(port.installerRuns.size(), 1u);
@@ -633,7 +794,7 @@ TEST_F(UpdateControllerTest, TheHelperStartsOnlyForAVerifiedDownloadOfOurOwnChec
 
 // --- the installer helper ----------------------------------------------------------------------
 
-TEST(InstallerPlan, OnlyTheDownloadedSetupOrTheProgramItself) {
+TEST(InstallerPlan, OnlyTheVerifiedDownloadedSetupOrTheProgramItself) {
   const std::u16string program = u"C:\\Program Files\\Tavolix\\";
   const auto folders = DownloadFolders(u"C:\\Users\\Ann\\AppData\\Local\\Temp", program, u"");
   EXPECT_EQ(folders,
@@ -642,32 +803,51 @@ TEST(InstallerPlan, OnlyTheDownloadedSetupOrTheProgramItself) {
                                          u"C:\\Data\\TavolixTemp\\"}));
   const std::u16string setup =
       u"C:\\Users\\Ann\\AppData\\Local\\Temp\\TavolixTemp\\TavolixSetup.exe";
+  const std::u16string hash = kHashHex;
   using Mode = InstallerPlan::Mode;
   struct Case {
     std::vector<std::u16string> args;
     Mode mode;
   } cases[] = {
-      {{setup}, Mode::Update},
-      {{u"c:\\users\\ann\\appdata\\local\\temp\\tavolixtemp\\tavolixsetup.EXE"}, Mode::Update},
-      {{setup, u"extra"}, Mode::Update},
-      {{u"C:\\Program Files\\Tavolix\\TavolixTemp\\TavolixSetup.exe"}, Mode::Update},
-      {{u"C:\\Users\\Ann\\Downloads\\TavolixSetup.exe"}, Mode::Refuse},
-      {{u"C:\\Users\\Ann\\AppData\\Local\\Temp\\TavolixTemp\\evil.exe"}, Mode::Refuse},
-      {{u"C:\\Users\\Ann\\AppData\\Local\\Temp\\TavolixTemp\\..\\TavolixSetup.exe"}, Mode::Refuse},
-      {{u"\\\\?\\" + setup}, Mode::Refuse},
+      {{setup, hash, u"4321"}, Mode::Update},
+      {{u"c:\\users\\ann\\appdata\\local\\temp\\tavolixtemp\\tavolixsetup.EXE", hash, u"4321"},
+       Mode::Update},
+      {{setup, hash, u"4321", u"extra"}, Mode::Update},
+      {{u"C:\\Program Files\\Tavolix\\TavolixTemp\\TavolixSetup.exe", hash, u"4321"}, Mode::Update},
+      // Without what the program verified, nothing is run.
+      {{setup}, Mode::Refuse},
+      {{setup, hash}, Mode::Refuse},
+      {{setup, u"4321", hash}, Mode::Refuse},
+      {{setup, hash.substr(2), u"4321"}, Mode::Refuse},
+      {{setup, u" " + hash, u"4321"}, Mode::Refuse},
+      {{setup, hash, u"0"}, Mode::Refuse},
+      {{setup, hash, u"-5"}, Mode::Refuse},
+      {{setup, hash, u"12x"}, Mode::Refuse},
+      {{setup, hash, u"99999999999999999999"}, Mode::Refuse},
+      // Only the setup's name in the download folders.
+      {{u"C:\\Users\\Ann\\Downloads\\TavolixSetup.exe", hash, u"4321"}, Mode::Refuse},
+      {{u"C:\\Users\\Ann\\AppData\\Local\\Temp\\TavolixTemp\\evil.exe", hash, u"4321"}, Mode::Refuse},
+      {{u"C:\\Users\\Ann\\AppData\\Local\\Temp\\TavolixTemp\\..\\TavolixSetup.exe", hash, u"4321"},
+       Mode::Refuse},
+      {{u"\\\\?\\" + setup, hash, u"4321"}, Mode::Refuse},
       {{program + u"tavolix.exe", u"-restart", u"x"}, Mode::Restart},
       {{program + u"TAVOLIX.EXE", u"-restart", u"x", u"y"}, Mode::Restart},
-      {{program + u"tavolix.exe", u"-restart"}, Mode::Refuse},  // two: update mode
+      // Two arguments are update mode, which tavolix.exe with "-restart" is not.
+      {{program + u"tavolix.exe", u"-restart"}, Mode::Refuse},
       {{program + u"tavolix.exe", u"-Restart", u"x"}, Mode::Refuse},
       {{u"C:\\Windows\\System32\\cmd.exe", u"-restart", u"x"}, Mode::Refuse},
+      {{setup, u"-restart", u"x"}, Mode::Refuse},
       {{}, Mode::Refuse},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.args.empty() ? std::string() : Utf16ToUtf8(c.args[0]));
+    SCOPED_TRACE(c.args.empty() ? std::string() : Utf16ToUtf8(c.args[0]) + " " +
+                                                      (c.args.size() > 1 ? Utf16ToUtf8(c.args[1]) : ""));
     auto plan = PlanInstaller(c.args, program, folders);
     EXPECT_EQ(plan.mode, c.mode);
     if (c.mode == Mode::Update) {
       EXPECT_EQ(plan.parameters, kSetupSwitches);
+      EXPECT_EQ(ToU16(Sha256Hex(plan.hash)), kHashHex);
+      EXPECT_EQ(plan.size, 4321u);
     }
     if (c.mode == Mode::Restart) {
       EXPECT_TRUE(plan.parameters.empty());
@@ -676,6 +856,13 @@ TEST(InstallerPlan, OnlyTheDownloadedSetupOrTheProgramItself) {
       EXPECT_EQ(plan.file, c.args[0]);
     }
   }
+  // The place a handle leads to, as the system names it.
+  EXPECT_EQ(WithoutLongPathPrefix(u"\\\\?\\" + setup), setup);
+  EXPECT_EQ(WithoutLongPathPrefix(u"\\\\?\\UNC\\srv\\share\\TavolixTemp\\TavolixSetup.exe"),
+            u"\\\\srv\\share\\TavolixTemp\\TavolixSetup.exe");
+  EXPECT_EQ(WithoutLongPathPrefix(setup), setup);
+  EXPECT_TRUE(IsDownloadedSetupPath(setup, folders));
+  EXPECT_FALSE(IsDownloadedSetupPath(u"C:\\Elsewhere\\TavolixSetup.exe", folders));
 }
 
 }  // namespace

@@ -6,16 +6,24 @@
 //       /a=status:404             that status, an empty body
 //       /a=redirect:/b            302 to the path /b on this server
 //       /a=cut:C:\x\setup.exe     200 announcing the file's length, then half of it, then closed
+//       /a=trickle:MS|C:\x\f     the whole 200 response (status line and headers too), one byte
+//                                every MS milliseconds, until the client goes away
+//       /a=drip:MS|C:\x\f        the headers at once, then the body one byte every MS ms
+//       /a=hold:C:\x\flag|C:\x\f  nothing until the file C:\x\flag exists, then 200 with f
+//     Asked as a proxy, it serves the same routes; the logged host names the server asked for.
 // Log lines:
 //   ready port=N pid=N
-//   request path=/a query=version=1.0.55&langid=09&priority=0 pragma=0|1 text=<user agent>
-// Ends on WM_QUIT posted to its thread.
+//   request path=/a query=version=1.0.55&langid=09&priority=0 pragma=0|1 host=127.0.0.1:N
+//     text=<user agent>
+// Ends on WM_QUIT posted to its thread, also while it trickles or holds an answer.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "helper_common.h"
@@ -63,6 +71,36 @@ std::string Header(const std::string& line, const std::string& name) {
   return value;
 }
 
+// Waits `ms`, handling this thread's messages; false when WM_QUIT came (it is posted again for
+// the main loop).
+bool Pause(DWORD ms) {
+  const ULONGLONG end = GetTickCount64() + ms;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return false;
+      }
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(std::min<ULONGLONG>(end - now, 50)),
+                              QS_ALLINPUT);
+  }
+}
+
+std::pair<std::wstring, std::wstring> SplitBar(const std::wstring& arg) {
+  const auto bar = arg.find(L'|');
+  if (bar == std::wstring::npos) return {arg, L""};
+  return {arg.substr(0, bar), arg.substr(bar + 1)};
+}
+
+std::string OkHead(size_t length) {
+  return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+         std::to_string(length) + "\r\nConnection: close\r\n\r\n";
+}
+
 void Serve(SOCKET client, const std::map<std::string, Route>& routes, tvtest::EventLog& log) {
   std::string head;
   char buf[4096];
@@ -76,14 +114,23 @@ void Serve(SOCKET client, const std::map<std::string, Route>& routes, tvtest::Ev
   auto sp1 = requestLine.find(' ');
   auto sp2 = requestLine.find(' ', sp1 + 1);
   std::string target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
+  // A request to a proxy names the whole address.
+  const bool proxied = target.rfind("http://", 0) == 0;
+  if (proxied) {
+    const auto slash = target.find('/', 7);
+    target = slash == std::string::npos ? "/" : target.substr(slash);
+  }
   std::string path = target.substr(0, target.find('?'));
   std::string query =
       target.find('?') == std::string::npos ? "" : target.substr(target.find('?') + 1);
   const bool pragma = Header(head, "Pragma") == "no-cache";
   std::string agent = Header(head, "User-Agent");
   char line[1024];
-  snprintf(line, sizeof line, "request path=%s query=%s pragma=%d", path.c_str(),
-           query.empty() ? "-" : query.c_str(), pragma ? 1 : 0);
+  std::string host = Header(head, "Host");
+  if (proxied) host = requestLine.substr(sp1 + 8, requestLine.find('/', sp1 + 8) - sp1 - 8);
+  if (host.empty() || host.find(' ') != std::string::npos) host = "-";
+  snprintf(line, sizeof line, "request path=%s query=%s pragma=%d host=%s", path.c_str(),
+           query.empty() ? "-" : query.c_str(), pragma ? 1 : 0, host.c_str());
   log.LineWithText(line, std::wstring(agent.begin(), agent.end()));
 
   auto it = routes.find(path);
@@ -100,6 +147,26 @@ void Serve(SOCKET client, const std::map<std::string, Route>& routes, tvtest::Ev
     std::string to(r.arg.begin(), r.arg.end());
     SendAll(client, "HTTP/1.1 302 Found\r\nLocation: " + to +
                         "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  } else if (r.kind == "trickle" || r.kind == "drip") {
+    const auto [ms, file] = SplitBar(r.arg);
+    bool ok = false;
+    const std::string body = ReadWholeFile(file, ok);
+    std::string response = body;
+    if (r.kind == "drip")
+      SendAll(client, OkHead(body.size()));
+    else
+      response = OkHead(body.size()) + body;
+    for (char c : response) {
+      if (send(client, &c, 1, 0) != 1) return;
+      if (!Pause(static_cast<DWORD>(_wtoi(ms.c_str())))) return;
+    }
+  } else if (r.kind == "hold") {
+    const auto [flag, file] = SplitBar(r.arg);
+    while (GetFileAttributesW(flag.c_str()) == INVALID_FILE_ATTRIBUTES)
+      if (!Pause(50)) return;
+    bool ok = false;
+    const std::string body = ReadWholeFile(file, ok);
+    SendAll(client, OkHead(body.size()) + body);
   } else {
     bool ok = false;
     std::string body = ReadWholeFile(r.arg, ok);

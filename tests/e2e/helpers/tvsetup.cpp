@@ -2,8 +2,9 @@
 // to itself ("<its own path>.log") and ends; tests copy it where a download would be.
 //   TavolixSetup.exe [ARGS...]
 // Log lines:
-//   started pid=N program=0|1 text=<the arguments after the program name, as given>
-//   (program=1: the main program's single-instance mutex still existed when it started)
+//   started pid=N program=0|1 size=N text=<the arguments after the program name, as given>
+//   (program=1: the main program's single-instance mutex still existed when it started; size:
+//   of its own file, which tells copies with different bytes appended apart)
 #include <windows.h>
 
 #include <string>
@@ -26,8 +27,11 @@ int wmain(int, wchar_t**) {
   while (*p == L' ' || *p == L'\t') ++p;
   HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"Tavolix");
   if (mutex) CloseHandle(mutex);
-  char head[64];
-  snprintf(head, sizeof head, "started pid=%lu program=%d", GetCurrentProcessId(), mutex ? 1 : 0);
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  GetFileAttributesExW(self, GetFileExInfoStandard, &data);
+  char head[96];
+  snprintf(head, sizeof head, "started pid=%lu program=%d size=%lu", GetCurrentProcessId(),
+           mutex ? 1 : 0, data.nFileSizeLow);
   log.LineWithText(head, p);
   return 0;
 }
