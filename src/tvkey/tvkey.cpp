@@ -27,10 +27,22 @@ HHOOK g_mouseHook = nullptr;
 HHOOK g_keyHook = nullptr;
 HANDLE g_ready = nullptr;
 std::atomic<bool> g_hooksOk{false};
+// The last point reported in a move message (hook thread only): a button message carries no
+// point, so the receiver takes the last reported one, which must be where the button went.
+POINT g_reported{};
+bool g_anyReported = false;
 
 void Post(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND target = g_target.load();
   if (target && !PostMessageW(target, msg, wParam, lParam)) g_lost.fetch_add(1);
+}
+
+// x as its 32 bits in the unsigned wParam, y sign-extended in the signed lParam: the numbers a
+// 32-bit build posts, also for a position left of or above the primary monitor.
+void PostMove(POINT pt) {
+  Post(tv::WM_HOOKMOVE, static_cast<WPARAM>(static_cast<DWORD>(pt.x)), static_cast<LPARAM>(pt.y));
+  g_reported = pt;
+  g_anyReported = true;
 }
 
 LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
@@ -41,11 +53,7 @@ LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
       bool pressed = false;
       switch (wParam) {
         case WM_MOUSEMOVE:
-          // x as its 32 bits in the unsigned wParam, y sign-extended in the signed lParam: the
-          // numbers a 32-bit build posts, also for a position left of or above the primary
-          // monitor.
-          Post(tv::WM_HOOKMOVE, static_cast<WPARAM>(static_cast<DWORD>(info->pt.x)),
-               static_cast<LPARAM>(info->pt.y));
+          PostMove(info->pt);
           break;
         case WM_LBUTTONDOWN:
           button = VK_LBUTTON;
@@ -78,6 +86,8 @@ LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam) {
         default: break;
       }
       if (button != 0) {
+        if (!g_anyReported || g_reported.x != info->pt.x || g_reported.y != info->pt.y)
+          PostMove(info->pt);
         Post(tv::WM_HOOKBUTTON, static_cast<WPARAM>(button), pressed ? 1 : 0);
         if (g_blockMouse.load()) return 1;
       }
@@ -97,6 +107,7 @@ LRESULT CALLBACK KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
 DWORD WINAPI HookThread(LPVOID) {
   MSG msg;
   PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);  // create the message queue
+  g_anyReported = false;
   g_mouseHook = SetWindowsHookExW(WH_MOUSE_LL, MouseProc, g_module, 0);
   g_keyHook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardProc, g_module, 0);
   g_hooksOk = g_mouseHook != nullptr && g_keyHook != nullptr;

@@ -171,11 +171,14 @@ TEST_F(HookLibrary, IgnoresInputThatCarriesOurMarkers) {
       L"click right mark 0x1234 click middle mark none move 5 6");
   ASSERT_TRUE(WaitForMessage(Move(5, 6)));
   const std::vector<HookMessage> expected = {
+      // A button message has no point: the point it went down at is reported first.
+      Move(310, 310),
       Button(VK_MBUTTON, true),
       Button(VK_MBUTTON, false),  // another program's extra info
       Move(5, 6),
   };
-  // The marked moves' points count as driven: an unmarked echo of them would be a fault.
+  // The marked moves' points count as driven: an unmarked echo of them (before the user's
+  // button) would be a fault.
   EXPECT_EQ(Received({{300, 300}, {310, 310}, {5, 6}}), expected);
 }
 

@@ -261,6 +261,68 @@ TEST_F(Recording, TheUsersMouseOnTwoWindowsBecomesAMacro) {
             (Events{"down left 1200,500", "up left 1200,500", "wheel 120"}));
 }
 
+// A user faster than the program can take in: every move goes into the queue at once, so the
+// recording falls behind the hand. The time between two clicks is still the time the hand took,
+// not the time the program needed to catch up.
+TEST_F(Recording, AUserFasterThanTheProgramKeepsTheirTime) {
+  ASSERT_TRUE(targetA.Start(
+      L"tvtarget.exe", folder,
+      {L"--rect", L"0", L"0", L"800", L"1000", L"--title", L"Target A", L"--class", L"TvTargetA"}));
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == targetA.Hwnd(); }));
+  Drive("move 400 500\n");
+  SetCursorPos(400, 500);
+  ASSERT_TRUE(app.Start({L"-record", L"-minimized"}));
+  HWND main = app.WaitForWindow(L"TtvMain", false);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsRecording(main); })) << "the recording did not start";
+
+  std::string script = "sleep 300  click left\n";
+  for (int i = 0; i < 4000; ++i)
+    script += "move " + std::to_string(100 + (i % 2) * 500) + " " + std::to_string(200 + i % 600) +
+              "\n";
+  script += "click left  sleep 1000  click left\n";
+  const std::wstring log = folder.File(L"driver.log");
+  ASSERT_TRUE(folder.Write(L"fast.txt", script));
+  ASSERT_EQ(RunHelper(L"tvdriver.exe", {L"--log", log, L"--script", folder.File(L"fast.txt")}),
+            0u);
+  std::vector<long long> presses;  // microseconds
+  for (const LogEvent& e : EventLogFile(log).Read())
+    if (e.Str("kind") == "down") presses.push_back(e.Int("t"));
+  ASSERT_EQ(presses.size(), 3u);
+
+  {
+    Tavolix second;
+    ASSERT_TRUE(second.Start({L"-stop"}));
+    EXPECT_EQ(second.WaitExit(), 0u);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return !IsRecording(main); }, 120000))
+      << "the recording did not stop";
+  const std::wstring file = folder.File(L"fast.tvx");
+  SaveAs(main, file);
+  const auto actions = Dump(file);
+  const std::string shown = Show(actions);
+  std::vector<size_t> clicks;
+  for (size_t i = 0; i < actions.size(); ++i)
+    if (actions[i].kind == "click") clicks.push_back(i);
+  ASSERT_EQ(clicks.size(), 3u) << shown;
+
+  // What playback waits between one click and the next.
+  auto recordedMs = [&](size_t from, size_t to) {
+    long long sum = 0;
+    for (size_t i = from + 1; i < to; ++i) sum += actions[i]["delay"];
+    return sum;
+  };
+  const double handMs = (presses[1] - presses[0]) / 1000.0;
+  const long long fastMs = recordedMs(clicks[0], clicks[1]);
+  // The first move of a run is recorded with a glide time of its own, not with the gap before it.
+  EXPECT_NEAR(static_cast<double>(fastMs), handMs, handMs / 100 + 50) << shown;
+  const double pauseMs = (presses[2] - presses[1]) / 1000.0;
+  EXPECT_NEAR(static_cast<double>(recordedMs(clicks[1], clicks[2])), pauseMs, 20.0) << shown;
+  std::printf("[ figures  ] %zu moves in %.0f ms by the hand, %lld ms recorded\n", size_t{4000},
+              handMs, fastMs);
+  ASSERT_TRUE(app.Close());
+}
+
 TEST_F(Recording, StoppedWithExitTheProgramEndsWithoutAskingToSave) {
   ASSERT_TRUE(app.Start({L"-record", L"-minimized"}));
   HWND main = app.WaitForWindow(L"TtvMain", false);

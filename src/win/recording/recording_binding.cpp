@@ -22,13 +22,14 @@ RecordingBinding::~RecordingBinding() {
 }
 
 void RecordingBinding::HookMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  const DWORD waited = GetTickCount() - static_cast<DWORD>(GetMessageTime());
   const uint64_t at = hookTime_.StampCurrentMessage(clock_.NowMs());
   HookEvent event{msg, static_cast<uintptr_t>(wParam), static_cast<intptr_t>(lParam), {}};
   if (msg == WM_HOOKMOVE) {
     lastReported_ =
         Point{static_cast<int32_t>(static_cast<uint32_t>(wParam)), static_cast<int32_t>(lParam)};
-  } else if (msg == WM_HOOKBUTTON && waited >= HookTime::kMinCorrectedWaitMs) {
+  } else if (msg == WM_HOOKBUTTON) {
+    // Where the button went: the hook reports a move to its point first. The cursor may be far
+    // away by now when the queue is behind.
     event.pointer = lastReported_;
   }
   recorder_->HookMessage(event, at);
