@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwctype>
+#include <utility>
 
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
@@ -168,18 +169,11 @@ int CollapseRank(int captionText) {
 // The application menu: bar command numbers, 0 for a separator.
 constexpr int kAppMenu[] = {18, 19, 20, 21, 0, 22, 23, 0, 29, 0, 24, 25, 26, 27, 0, 28};
 
-// An icon's pixels as a premultiplied 32-bit bitmap, and a faded grey copy for disabled
-// buttons.
-struct IconBitmaps {
-  HBITMAP normal = nullptr;
-  HBITMAP disabled = nullptr;
-};
-
-HBITMAP MakeDib(int size, const std::vector<uint32_t>& pixels) {
+HBITMAP MakeDib(int width, int height, const std::vector<uint32_t>& pixels) {
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = size;
-  bi.bmiHeader.biHeight = -size;
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
@@ -188,15 +182,61 @@ HBITMAP MakeDib(int size, const std::vector<uint32_t>& pixels) {
   return bmp;
 }
 
-IconBitmaps LoadIconBitmaps(const wchar_t* name, int size) {
-  IconBitmaps result;
+// The 32-bit image of exactly `size` pixels of an icon resource of this program, top-down with
+// straight alpha, read from the resource itself; empty when there is none (or it has no alpha).
+// Far cheaper than making an icon and asking the window system for its pixels.
+std::vector<uint32_t> IconResourcePixels(const wchar_t* name, int size) {
+  HMODULE module = GetModuleHandleW(nullptr);
+  auto bytesOf = [&](HRSRC r, DWORD& count) -> const BYTE* {
+    HGLOBAL loaded = r ? LoadResource(module, r) : nullptr;
+    count = r ? SizeofResource(module, r) : 0;
+    return loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+  };
+  DWORD dirBytes = 0;
+  const BYTE* dir = bytesOf(FindResourceW(module, name, RT_GROUP_ICON), dirBytes);
+  if (!dir || dirBytes < 6) return {};
+  // The group: reserved, type, count; then 14-byte entries ending in the image's resource id.
+  WORD count = 0;
+  std::memcpy(&count, dir + 4, sizeof count);
+  WORD id = 0;
+  for (WORD i = 0; i < count && 6u + 14u * (i + 1u) <= dirBytes; ++i) {
+    const BYTE* entry = dir + 6 + 14 * i;
+    WORD bits = 0;
+    std::memcpy(&bits, entry + 6, sizeof bits);
+    const int width = entry[0] == 0 ? 256 : entry[0];
+    if (width == size && bits == 32) std::memcpy(&id, entry + 12, sizeof id);
+  }
+  DWORD imageBytes = 0;
+  const BYTE* image =
+      id ? bytesOf(FindResourceW(module, MAKEINTRESOURCEW(id), RT_ICON), imageBytes) : nullptr;
+  BITMAPINFOHEADER header{};
+  const size_t pixelBytes = static_cast<size_t>(size) * size * 4;
+  if (!image || imageBytes < sizeof header) return {};
+  std::memcpy(&header, image, sizeof header);
+  if (header.biWidth != size || header.biHeight != 2 * size || header.biBitCount != 32 ||
+      header.biCompression != BI_RGB || header.biSize < sizeof header ||
+      header.biSize + pixelBytes > imageBytes)
+    return {};
+  std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
+  const BYTE* rows = image + header.biSize;  // bottom-up
+  for (int y = 0; y < size; ++y)
+    std::memcpy(&pixels[static_cast<size_t>(y) * size],
+                rows + static_cast<size_t>(size - 1 - y) * size * 4, static_cast<size_t>(size) * 4);
+  if (std::none_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p >> 24) != 0; }))
+    return {};
+  return pixels;
+}
+
+// The same pixels by way of the window system, which also scales an icon that has no image of
+// that size.
+std::vector<uint32_t> LoadedIconPixels(const wchar_t* name, int size) {
   auto icon = static_cast<HICON>(
       LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-  if (!icon) return result;
+  if (!icon) return {};
   ICONINFO info{};
   if (!GetIconInfo(icon, &info)) {
     DestroyIcon(icon);
-    return result;
+    return {};
   }
   std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
   BITMAPINFO bi{};
@@ -212,22 +252,26 @@ IconBitmaps LoadIconBitmaps(const wchar_t* name, int size) {
   if (info.hbmColor) DeleteObject(info.hbmColor);
   if (info.hbmMask) DeleteObject(info.hbmMask);
   DestroyIcon(icon);
-  if (!ok) return result;
-  std::vector<uint32_t> grey(pixels.size());
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint32_t p = pixels[i];
-    const uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-    // Straight alpha in the icon; premultiplied for blending.
-    pixels[i] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
-    const uint32_t lum = (r * 30 + g * 59 + b * 11) / 100;
-    const uint32_t light = 110 + lum * 110 / 255;
-    const uint32_t fa = a * 55 / 100;
-    const uint32_t v = light * fa / 255;
-    grey[i] = (fa << 24) | (v << 16) | (v << 8) | v;
+  if (!ok) pixels.clear();
+  return pixels;
+}
+
+// Puts an icon (straight alpha) into row `row` of a sheet `2 * size` wide: premultiplied for
+// blending on the left, a faded grey copy for disabled buttons on the right.
+void PutIcon(std::vector<uint32_t>& sheet, int size, int row, const std::vector<uint32_t>& icon) {
+  for (int y = 0; y < size; ++y) {
+    uint32_t* line = &sheet[(static_cast<size_t>(row) * size + y) * 2 * size];
+    for (int x = 0; x < size; ++x) {
+      const uint32_t p = icon[static_cast<size_t>(y) * size + x];
+      const uint32_t a = p >> 24, r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      line[x] = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+      const uint32_t lum = (r * 30 + g * 59 + b * 11) / 100;
+      const uint32_t light = 110 + lum * 110 / 255;
+      const uint32_t fa = a * 55 / 100;
+      const uint32_t v = light * fa / 255;
+      line[size + x] = (fa << 24) | (v << 16) | (v << 8) | v;
+    }
   }
-  result.normal = MakeDib(size, pixels);
-  result.disabled = MakeDib(size, grey);
-  return result;
 }
 
 void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
@@ -384,28 +428,30 @@ void RibbonBar::LoadMetrics() {
 }
 
 void RibbonBar::FreeIcons() {
-  for (auto* list : {&smallIcons_, &largeIcons_}) {
-    for (Icons& icons : *list) {
-      if (icons.normal) DeleteObject(icons.normal);
-      if (icons.disabled) DeleteObject(icons.disabled);
-    }
-    list->clear();
+  for (IconSheet* sheet : {&smallIcons_, &largeIcons_}) {
+    if (sheet->bitmap) DeleteObject(sheet->bitmap);
+    *sheet = IconSheet{};
   }
 }
 
 void RibbonBar::LoadIcons() {
   FreeIcons();
-  smallIcons_.resize(items_.size());
-  largeIcons_.resize(items_.size());
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const Item& item = items_[i];
-    if (!item.icon) continue;
-    const std::wstring name = std::wstring(L"RIBBON_") + item.icon;
-    // Large for large buttons and for the button of a folded group.
-    IconBitmaps large = LoadIconBitmaps(name.c_str(), largeIcon_);
-    largeIcons_[i] = {large.normal, large.disabled, largeIcon_};
-    IconBitmaps b = LoadIconBitmaps(name.c_str(), smallIcon_);
-    smallIcons_[i] = {b.normal, b.disabled, smallIcon_};
+  // Large for large buttons and for the button of a folded group.
+  for (auto [sheet, size] : {std::pair{&largeIcons_, largeIcon_}, {&smallIcons_, smallIcon_}}) {
+    sheet->size = size;
+    sheet->has.assign(items_.size(), false);
+    std::vector<uint32_t> pixels(static_cast<size_t>(2) * size * size * items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+      if (!items_[i].icon) continue;
+      const std::wstring name = std::wstring(L"RIBBON_") + items_[i].icon;
+      std::vector<uint32_t> icon = IconResourcePixels(name.c_str(), size);
+      if (icon.empty()) icon = LoadedIconPixels(name.c_str(), size);
+      if (icon.empty()) continue;
+      PutIcon(pixels, size, static_cast<int>(i), icon);
+      sheet->has[i] = true;
+    }
+    if (!items_.empty())
+      sheet->bitmap = MakeDib(2 * size, size * static_cast<int>(items_.size()), pixels);
   }
 }
 
@@ -935,15 +981,14 @@ void RibbonBar::DrawText(HDC dc, const std::u16string& text, RECT r, UINT format
 }
 
 void RibbonBar::DrawIcon(HDC dc, size_t index, bool large, int x, int y, bool enabled) const {
-  const auto& list = large ? largeIcons_ : smallIcons_;
-  if (index >= list.size()) return;
-  const Icons& icons = list[index];
-  HBITMAP bmp = enabled ? icons.normal : icons.disabled;
-  if (!bmp) return;
+  const IconSheet& sheet = large ? largeIcons_ : smallIcons_;
+  if (!sheet.bitmap || index >= sheet.has.size() || !sheet.has[index]) return;
+  const int size = sheet.size;
   HDC mem = CreateCompatibleDC(dc);
-  HGDIOBJ old = SelectObject(mem, bmp);
+  HGDIOBJ old = SelectObject(mem, sheet.bitmap);
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  GdiAlphaBlend(dc, x, y, icons.size, icons.size, mem, 0, 0, icons.size, icons.size, blend);
+  GdiAlphaBlend(dc, x, y, size, size, mem, enabled ? 0 : size, static_cast<int>(index) * size,
+                size, size, blend);
   SelectObject(mem, old);
   DeleteDC(mem);
 }

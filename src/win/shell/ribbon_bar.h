@@ -123,9 +123,12 @@ class RibbonBar final : public Window<RibbonBar> {
     int captionText = 0;
     RECT rect{};
   };
-  struct Icons {
-    HBITMAP normal = nullptr, disabled = nullptr;
+  // Every icon of one size in one bitmap: item i's row holds its normal picture on the left
+  // and its faded copy for a disabled button on the right.
+  struct IconSheet {
+    HBITMAP bitmap = nullptr;
     int size = 0;
+    std::vector<bool> has;  // per item
   };
 
   void BuildItems();
@@ -167,7 +170,7 @@ class RibbonBar final : public Window<RibbonBar> {
   std::vector<Tab> tabs_;
   std::vector<Group> groups_;
   std::vector<Item> items_;
-  std::vector<Icons> smallIcons_, largeIcons_;
+  IconSheet smallIcons_, largeIcons_;
   RECT appButton_{};
   std::u16string appCaption_;
   int activeTab_ = 0;
