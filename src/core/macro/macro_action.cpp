@@ -41,7 +41,8 @@ void TMacroAction::SetActionType(TActionType kind) {
 bool TMacroAction::operator==(const TMacroAction& o) const {
   return fActionType == o.fActionType && fDelay == o.fDelay && fParam1 == o.fParam1 &&
          fParam2 == o.fParam2 && fParam3 == o.fParam3 && fParam4 == o.fParam4 &&
-         fParam5 == o.fParam5 && fCount == o.fCount && fText == o.fText && fComment == o.fComment;
+         fParam5 == o.fParam5 && fCount == o.fCount && fText.view() == o.fText.view() &&
+         fComment.view() == o.fComment.view();
 }
 
 namespace {
@@ -73,9 +74,10 @@ bool ReadField(ByteReader& in, int32_t& field) {
 // A text of `byteLength` bytes: byteLength div 2 code units, an odd last byte read and dropped.
 // Where the data ends early the text holds only the units that were (partly) there: no text
 // is ever larger than the data it came from.
-bool ReadText(ByteReader& in, int32_t byteLength, std::u16string& text) {
-  text.clear();
+bool ReadText(ByteReader& in, int32_t byteLength, ActionString& field) {
+  field.clear();
   if (byteLength <= 0) return true;
+  std::u16string text;
   const uint64_t length = static_cast<uint32_t>(byteLength);
   const uint64_t available = std::min<uint64_t>(length, in.Remaining());
   const uint64_t units = std::min<uint64_t>(length / 2, (available + 1) / 2);
@@ -85,6 +87,7 @@ bool ReadText(ByteReader& in, int32_t byteLength, std::u16string& text) {
     for (char16_t& c : text) c = static_cast<char16_t>((c >> 8) | (c << 8));
   }
   got += in.Skip(length - got);
+  field = std::move(text);
   return got == length;
 }
 

@@ -5,7 +5,9 @@
 //
 // Kept small on purpose: a two-hour recording holds about a million of these.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 // kWheelVertical / kWheelHorizontal: the wheel axes of atWheel's Param1, the same values the
 // hook library reports.
@@ -76,6 +78,59 @@ struct ActionRecordFacts {
   int32_t commentLength = 0;
 };
 
+// An action's text or comment. Most actions have neither, and a million actions are a long
+// recording: an empty one takes a pointer's room and no allocation.
+class ActionString {
+ public:
+  ActionString() = default;
+  ActionString(std::u16string text) { *this = std::move(text); }  // NOLINT: a string's stand-in
+  ActionString(const char16_t* text) : ActionString(std::u16string(text)) {}  // NOLINT
+  ActionString(const ActionString& other) { *this = other.str(); }
+  ActionString(ActionString&&) noexcept = default;
+  ActionString& operator=(const ActionString& other) {
+    if (this != &other) *this = other.str();
+    return *this;
+  }
+  ActionString& operator=(ActionString&&) noexcept = default;
+  ActionString& operator=(std::u16string text) {
+    if (text.empty()) {
+      text_.reset();
+    } else if (text_) {
+      *text_ = std::move(text);
+    } else {
+      text_ = std::make_unique<std::u16string>(std::move(text));
+    }
+    return *this;
+  }
+  ActionString& operator=(const char16_t* text) { return *this = std::u16string(text); }
+  ActionString& operator+=(std::u16string_view more) {
+    if (!more.empty()) *this = str() + std::u16string(more);
+    return *this;
+  }
+  ActionString& operator+=(const ActionString& more) { return *this += more.view(); }
+
+  const std::u16string& str() const { return text_ ? *text_ : Empty(); }
+  operator const std::u16string&() const { return str(); }  // NOLINT: reads as a string
+  operator std::u16string_view() const { return view(); }     // NOLINT
+  std::u16string_view view() const { return str(); }
+  bool empty() const { return !text_; }
+  size_t size() const { return text_ ? text_->size() : 0; }
+  void clear() { text_.reset(); }
+  size_t find(std::u16string_view what, size_t from = 0) const { return view().find(what, from); }
+
+  friend bool operator==(const ActionString& a, std::u16string_view b) { return a.view() == b; }
+  friend std::u16string operator+(const ActionString& a, std::u16string_view b) {
+    return a.str() + std::u16string(b);
+  }
+
+ private:
+  static const std::u16string& Empty() {
+    static const std::u16string empty;
+    return empty;
+  }
+  std::unique_ptr<std::u16string> text_;  // null when empty
+};
+
 class TMacroAction {
  public:
   // Create: kind none, then Reset, no node.
@@ -107,8 +162,8 @@ class TMacroAction {
   bool operator==(const TMacroAction& other) const;  // every stored field; not the node
 
   // Texts first and small fields packed after them: 104 bytes on 64-bit builds, 88 on 32-bit.
-  std::u16string fText;
-  std::u16string fComment;
+  ActionString fText;
+  ActionString fComment;
   int32_t fDelay = 50;
   int32_t fParam1 = 0;
   int32_t fParam2 = 0;

@@ -227,7 +227,7 @@ TEST(MacroAction, AHugeTextLengthNeverAllocatesBeyondTheData) {
     TMacroAction a;
     EXPECT_FALSE(ReadRecord(bytes, a));
     EXPECT_EQ(a.fText, u"ab");
-    EXPECT_LT(a.fText.capacity(), 64u);
+    EXPECT_LT(a.fText.str().capacity(), 64u);
   }
 }
 
