@@ -1,14 +1,16 @@
 // Playback fidelity and cost under Wine, measured against the target window that logs every
 // mouse event with a QueryPerformanceCounter time:
 //  1. timing: a macro of 200 clicks 50 ms apart at speed 100, played with -run= -exit; how far
-//     each click arrived from its place in the schedule (counted from the first click), and the
-//     whole run against the scheduled sum;
+//     each click arrived from its place in the schedule, and the whole run against the
+//     scheduled sum; the same for a bare program clicking on that schedule (the floor), with
+//     the main window shown and minimized, each also with every processor busy;
 //  2. cost: the processor time the program (and the wineserver) used while the macro slept for
 //     ten seconds, read from /proc through Wine's Z: drive.
 //   tvbench_play.exe BIN_FOLDER
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "macro/macro_file.h"
@@ -175,23 +178,47 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, rank == 0 ? 0 : rank - 1)];
 }
 
-int TimingRun(const wchar_t* extraArgs, const char* label) {
-  const std::wstring log = g_temp + L"timing-target.log";
-  Proc target;
-  if (!target.Start(g_bin + L"tvtarget.exe", L"\"" + log + L"\" --topmost")) return 1;
-  for (int i = 0; i < 300 && !LogHasLine(log, "ready"); ++i) Sleep(100);
+struct Timing {
+  double median = 0, p99 = 0, max = 0, totalPercent = 0;
+};
 
-  constexpr int kClicks = 200, kGapMs = 50;
-  std::vector<std::unique_ptr<tv::TMacroAction>> actions;
-  for (int i = 0; i < kClicks; ++i)
-    actions.push_back(Click(100 + (i % 20) * 40, 100 + (i / 20) * 40, kGapMs));
-  const std::wstring file = g_temp + L"timing.tvx";
-  WriteMacro(file, actions);
-  Proc app;
-  if (!app.Start(g_bin + L"tavolix.exe", L"\"-run=" + file + L"\" -exit " + extraArgs) ||
-      !app.WaitExit(120000)) {
-    std::printf("timing: the program did not play to its end\n");
-    return 1;
+// A background load on every processor for as long as it lives: threads that spin.
+class Load {
+ public:
+  explicit Load(bool on) {
+    if (!on) return;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+      threads_.emplace_back([this] {
+        volatile unsigned long long n = 0;
+        while (!stop_.load(std::memory_order_relaxed)) n = n + 1;
+      });
+  }
+  ~Load() {
+    stop_ = true;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> threads_;
+};
+
+constexpr int kClicks = 200, kGapMs = 50;
+
+// Starts the target, runs `clicker` (which clicks kClicks times kGapMs apart and ends), and
+// measures when each click arrived against the schedule.
+std::optional<Timing> MeasureClicks(const std::wstring& clicker, const std::wstring& args) {
+  const std::wstring log = g_temp + L"timing-target.log";
+  DeleteFileW(log.c_str());
+  Proc target;
+  if (!target.Start(g_bin + L"tvtarget.exe", L"\"" + log + L"\" --topmost")) return std::nullopt;
+  for (int i = 0; i < 300 && !LogHasLine(log, "ready"); ++i) Sleep(100);
+  {
+    Proc app;
+    if (!app.Start(clicker, args) || !app.WaitExit(120000)) {
+      std::printf("timing: the clicks did not come to an end\n");
+      return std::nullopt;
+    }
   }
   PostMessageW(FindWindowW(L"TvTarget", nullptr), WM_CLOSE, 0, 0);
   target.WaitExit(10000);
@@ -199,35 +226,55 @@ int TimingRun(const wchar_t* extraArgs, const char* label) {
   const std::vector<long long> t = ClickTimes(log);
   if (t.size() != static_cast<size_t>(kClicks)) {
     std::printf("timing: %zu of %d clicks arrived\n", t.size(), kClicks);
-    return 1;
+    return std::nullopt;
   }
-  // Click i is due (i + 1) * 50 ms after the run started. When that was in the target's clock
-  // is not known: the schedule is placed where it fits the arrivals best (the median offset),
-  // which leaves out the constant delay of the input's way to the target. Anchored on the first
-  // click instead, that click's own lateness would show in every other one.
+  // Click i is due i * 50 ms after the first. When that was in the target's clock is not known:
+  // the schedule is placed where it fits the arrivals best (the median offset), which leaves out
+  // the constant delay of the input's way to the target.
   std::vector<double> offsets;
   for (int i = 0; i < kClicks; ++i)
     offsets.push_back(t[i] / 1000.0 - static_cast<double>(i) * kGapMs);
   const double anchor = Percentile(offsets, 50);
-  std::vector<double> off, fromFirst;
+  std::vector<double> off;
   for (int i = 0; i < kClicks; ++i) off.push_back(std::fabs(offsets[i] - anchor));
-  for (int i = 1; i < kClicks; ++i) fromFirst.push_back(std::fabs(offsets[i] - offsets[0]));
   if (GetEnvironmentVariableW(L"TVBENCH_VERBOSE", nullptr, 0)) {
     for (int i = 0; i < kClicks; ++i) std::printf("%d:%+.2f ", i, offsets[i] - anchor);
     std::printf("\n");
   }
   const double total = (t[kClicks - 1] - t[0]) / 1000.0;
   const double scheduled = (kClicks - 1) * kGapMs;
-  std::printf(
-      "Click timing, %s: %d clicks %d ms apart at speed 100, arrival at the target against the "
-      "schedule\n",
-      label, kClicks, kGapMs);
-  std::printf("  median %.3f ms, p99 %.3f ms, max %.3f ms\n", Percentile(off, 50),
-              Percentile(off, 99), Percentile(off, 100));
-  std::printf("  (anchored on the first click: median %.3f ms, p99 %.3f ms)\n",
-              Percentile(fromFirst, 50), Percentile(fromFirst, 99));
-  std::printf("  first to last click %.1f ms against %.0f ms scheduled (%+.3f%%)\n", total,
-              scheduled, (total - scheduled) * 100.0 / scheduled);
+  return Timing{Percentile(off, 50), Percentile(off, 99), Percentile(off, 100),
+                (total - scheduled) * 100.0 / scheduled};
+}
+
+// Tavolix playing the macro (with `extraArgs`) and the bare clicker, one after the other in the
+// same conditions; both against the same target.
+int TimingRun(const wchar_t* extraArgs, const char* label, const char* key, bool loaded) {
+  std::vector<std::unique_ptr<tv::TMacroAction>> actions;
+  for (int i = 0; i < kClicks; ++i)
+    actions.push_back(Click(100 + (i % 20) * 40, 100 + (i / 20) * 40, kGapMs));
+  const std::wstring file = g_temp + L"timing.tvx";
+  WriteMacro(file, actions);
+  Load load(loaded);
+  const auto program = MeasureClicks(g_bin + L"tavolix.exe", L"\"-run=" + file + L"\" -exit " +
+                                                                 extraArgs);
+  const auto floor = MeasureClicks(g_bin + L"tvbench_clicker.exe",
+                                   std::to_wstring(kClicks) + L" " + std::to_wstring(kGapMs));
+  if (!program || !floor) return 1;
+  std::printf("Click timing, %s%s: %d clicks %d ms apart, arrival at the target against the "
+              "schedule\n",
+              label, loaded ? ", every processor busy" : "", kClicks, kGapMs);
+  std::printf("  %-10s median %.3f ms, p99 %.3f ms, max %.3f ms, first to last %+.3f%%\n",
+              "tavolix", program->median, program->p99, program->max, program->totalPercent);
+  std::printf("  %-10s median %.3f ms, p99 %.3f ms, max %.3f ms, first to last %+.3f%%\n",
+              "floor", floor->median, floor->p99, floor->max, floor->totalPercent);
+  // For the summary table: name, value, floor, goal for the ratio.
+  const std::string name = std::string("click timing ") + key + (loaded ? " loaded" : "");
+  std::printf("RESULT|%s median|%.3f ms|%.3f ms|-\n", name.c_str(), program->median,
+              floor->median);
+  std::printf("RESULT|%s p99|%.3f ms|%.3f ms|1.2\n", name.c_str(), program->p99, floor->p99);
+  std::printf("RESULT|%s first to last|%+.3f%%|%+.3f%%|0.1%%\n", name.c_str(),
+              program->totalPercent, floor->totalPercent);
   return 0;
 }
 
@@ -290,9 +337,13 @@ int wmain(int argc, wchar_t** argv) {
   GetEnvironmentVariableW(L"TVBENCH_ONLY", only, 16);
   // With the main window shown, its macro view follows every action (selection, scrolling,
   // repainting); minimized, only the input is sent.
-  const int timing = wcscmp(only, L"cpu") ? TimingRun(L"", "main window shown") +
-                                                TimingRun(L"-minimized", "started minimized")
-                                          : 0;
+  int timing = 0;
+  if (wcscmp(only, L"cpu")) {
+    for (bool loaded : {false, true}) {
+      timing += TimingRun(L"", "main window shown", "shown", loaded);
+      timing += TimingRun(L"-minimized", "started minimized", "minimized", loaded);
+    }
+  }
   const int cpu = wcscmp(only, L"timing") ? CpuRun() : 0;
   WIN32_FIND_DATAW fd;
   HANDLE find = FindFirstFileW((g_temp + L"*").c_str(), &fd);

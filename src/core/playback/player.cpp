@@ -20,6 +20,8 @@ namespace {
 constexpr uint32_t kCountdownFromMs = 5000;
 // The longest the run goes without looking at its messages.
 constexpr uint64_t kPumpEveryMs = 10;
+// What showing an action's row must leave of its pause, besides twice what showing took lately.
+constexpr uint64_t kShowRowMarginMs = 5;
 // The Applications key goes out as a plain key event, without the recorded scan code.
 constexpr uint16_t kAppsKey = 0x5D;
 
@@ -240,6 +242,37 @@ bool Player::PumpMessages() {
   return false;
 }
 
+uint64_t Player::PauseBefore(size_t index) {
+  if (index >= Doc().Count()) return 0;
+  const TMacroAction& a = Doc().At(index);
+  if (a.ActionType() == atFocusWindow || a.ActionType() == atWaitPixel) return UINT64_MAX;
+  if (!Doc().IsActionVisible(a) || (IsMove(a) && Doc().PathMode() != pmDirect)) return 0;
+  const uint64_t ms = ScaledTime(a.fDelay, Speed());
+  const uint64_t now = clock_.NowMs();
+  const uint64_t late = due_ && now >= *due_ ? now - *due_ : 0;
+  return late < ms ? ms - late : 0;
+}
+
+bool Player::ShowRowAndPump(size_t index) {
+  // The view follows the run while it can do so within the pause before the action; where
+  // selecting, scrolling and repainting would make the action late (a busy machine, short
+  // pauses), the row waits for a longer pause, and the run's end shows where it stopped.
+  const uint64_t room = PauseBefore(index);
+  if (room < 2 * showRowMs_ + kShowRowMarginMs) {
+    // Tried again now and then: the machine may have calmed down.
+    showRowMs_ = showRowMs_ * 19 / 20;
+    return PumpMessages();
+  }
+  const uint64_t start = clock_.NowMs();
+  rows_.SelectAction(index);
+  shownRow_ = index;
+  const bool running = PumpMessages();
+  const uint64_t took = clock_.NowMs() - start;
+  // A slow one is remembered at once and forgotten over a few fast ones.
+  showRowMs_ = took > showRowMs_ ? took : (showRowMs_ * 2 + took) / 3;
+  return running;
+}
+
 std::optional<size_t> Player::PreFocusAction(size_t first) const {
   for (size_t i = std::min(first, Doc().Count() - 1) + 1; i-- > 0;)
     if (Doc().At(i).ActionType() == atFocusWindow) return i;
@@ -253,6 +286,8 @@ void Player::PlayRange(size_t first, size_t last) {
   }
   last = std::min(last, Doc().Count() - 1);
   first = std::min(first, last);
+  showRowMs_ = 0;
+  shownRow_.reset();
   bool complete = false;
   size_t index = first;
   for (;;) {  // one pass each time round
@@ -280,10 +315,9 @@ void Player::PlayRange(size_t first, size_t last) {
     index = first;
     int restarts = 0;
     while (!failed && index <= last && index < Doc().Count() && Running()) {
-      rows_.SelectAction(index);
       // The view repaints the new selection now, at the start of the pause, rather than in its
       // last millisecond where it would delay the action.
-      if (!PumpMessages()) break;
+      if (!ShowRowAndPump(index)) break;
       // What the messages did may have replaced the document by a shorter one.
       if (index >= Doc().Count() || !Running()) break;
       const TMacroAction& action = Doc().At(index);
@@ -336,6 +370,12 @@ void Player::PlayRange(size_t first, size_t last) {
     break;
   }
 
+  // The view shows where the run ended when it could not follow to there.
+  if (!invalidated_ && !Doc().IsEmpty()) {
+    const size_t reached = std::min({index, last, Doc().Count() - 1});
+    if (shownRow_ != reached) rows_.SelectAction(reached);
+  }
+  shownRow_.reset();
   // The document changed under the run (actions removed): it ends as a Stop would.
   if (invalidated_) {
     invalidated_ = false;

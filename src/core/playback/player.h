@@ -157,6 +157,10 @@ class Player final : public WaitHost, private DocumentObserver {
   void StopRecordingFirst();
   // Lets pending messages through; false (and playback stopped) once the program is closing.
   bool PumpMessages();
+  // How soon the action at `index` is due when its pause starts now (UINT64_MAX for a wait).
+  uint64_t PauseBefore(size_t index);
+  // Selects the action's row when there is time for it, and pumps.
+  bool ShowRowAndPump(size_t index);
   // Waits until `deadline`; false when the run stopped or paused first.
   bool WaitUntil(uint64_t deadline, uint32_t total, bool countdown);
   void ShowCountdown(uint64_t elapsed, uint32_t total);
@@ -199,6 +203,8 @@ class Player final : public WaitHost, private DocumentObserver {
   // When messages were last handled: however short the pauses, Stop and the user's input are
   // looked at every few milliseconds.
   uint64_t lastPumpMs_ = 0;
+  uint64_t showRowMs_ = 0;  // what selecting a row and repainting took lately
+  std::optional<size_t> shownRow_;  // the row the run selected last
   std::u16string shownPanel1_, shownPanel2_;
   // The elapsed time of the pause at the last countdown balloon.
   std::optional<uint64_t> bubbleTime_;

@@ -102,6 +102,7 @@ class FakeRows final : public ActionRows {
   std::optional<size_t> focused;
   std::optional<std::pair<size_t, size_t>> selected;
   std::vector<size_t> selections;  // every SelectAction, in order
+  std::function<void()> onSelect;  // what selecting costs (the view scrolling and repainting)
 
   bool HasRow(size_t index) override {
     if (index >= doc_.Count()) return false;
@@ -114,6 +115,7 @@ class FakeRows final : public ActionRows {
   std::optional<std::pair<size_t, size_t>> SelectedActions() override { return selected; }
   void SelectAction(size_t index) override {
     selections.push_back(index);
+    if (onSelect) onSelect();
     if (HasRow(index)) {
       focused = index;
       selected = {{index, index}};

@@ -330,6 +330,28 @@ TEST_F(PlayerTest, LinearGlideStepsThenEndsOnTheEndPoint) {
 
 // A file can ask for a glide over two billion pixels at the highest speed, where each step waits
 // no time: the glide takes no more steps than one across the desktop, and Stop still acts.
+TEST_F(PlayerTest, AViewSlowerThanThePausesIsNotFollowedAndNoActionIsLate) {
+  player.Options.RestoreMousePos = false;
+  for (int i = 0; i < 10; ++i) Click(10 + i, 10, 50);
+  rows.onSelect = [&] { clock.now += 60; };  // a busy machine: a row takes 60 ms to show
+  player.PlayActExecute();
+  std::vector<uint64_t> presses;
+  for (const SentEvent& e : sink.events)
+    if (e.what.rfind("down", 0) == 0) presses.push_back(e.at);
+  ASSERT_EQ(presses.size(), 10u);
+  for (size_t i = 1; i < presses.size(); ++i) EXPECT_EQ(presses[i] - presses[i - 1], 50u) << i;
+  EXPECT_LT(rows.selections.size(), 10u) << "the view was made to follow every action";
+  ASSERT_TRUE(rows.selected);
+  EXPECT_EQ(rows.selected->first, 9u) << "the view shows where the run ended";
+
+  // Where showing a row fits in its pause, the view follows every action.
+  rows.onSelect = [&] { clock.now += 5; };
+  rows.selections.clear();
+  sink.events.clear();
+  player.PlayActExecute();
+  EXPECT_EQ(rows.selections.size(), 10u);
+}
+
 TEST_F(PlayerTest, AGlideBeyondTheDesktopStaysShortAndCanBeStopped) {
   doc().SetPathMode(pmLinear);
   doc().SaveMousePath = false;
