@@ -12,7 +12,9 @@
 #include "win/common/window_text.h"
 #include "win/common/wstr.h"
 #include "win/dialogs/dialog_support.h"
+#include "hotkeys/hotkey_conflicts.h"
 #include "win/hotkeys/hotkey_edit.h"
+#include "win/hotkeys/win_hotkeys.h"
 #include "win/i18n/translate_window.h"
 #include "win/shell/bubble_help.h"
 #include "win/shell/help_button.h"
@@ -58,6 +60,9 @@ struct PrefsState {
        langLabel = nullptr, lang = nullptr;
 
   std::array<std::vector<HWND>, kPageCount> pages;
+  // Per hotkey box (page order): the code last asked about and whether the system refused it.
+  std::array<uint16_t, kHotkeyCount> probed{};
+  std::array<bool, kHotkeyCount> taken{};
 };
 
 bool Checked(HWND check) { return Button_GetCheck(check) == BST_CHECKED; }
@@ -65,6 +70,35 @@ void SetChecked(HWND check, bool on) { Button_SetCheck(check, on ? BST_CHECKED :
 
 TStdSpinEdit& Spin(HWND hwnd) { return *TStdSpinEdit::From(hwnd); }
 TVisualHotkeyEdit& HotkeyEdit(HWND hwnd) { return *TVisualHotkeyEdit::From(hwnd); }
+
+std::array<HWND, kHotkeyCount> HotkeyEdits(const PrefsState& st) {
+  return {st.rec, st.newRec, st.play};
+}
+
+// The system would give the combination to the program: it holds it already, or a trial
+// registration for the dialog succeeds (and is undone at once).
+bool HotkeyAvailable(const PrefsState& st, uint16_t code) {
+  if (st.context->hotkeyActive && st.context->hotkeyActive(code)) return true;
+  return HotkeyFree(st.hwnd, code);
+}
+
+// The warnings of the hotkey page: a box whose combination changed is asked about once; a
+// combination the system refuses, or one chosen twice, shows the warning with its reason.
+void UpdateHotkeyWarnings(PrefsState& st) {
+  const std::array<HWND, kHotkeyCount> edits = HotkeyEdits(st);
+  std::array<uint16_t, kHotkeyCount> codes{};
+  for (size_t i = 0; i < edits.size(); ++i) {
+    if (!edits[i]) return;
+    codes[i] = HotkeyEdit(edits[i]).Hotkey();
+    if (codes[i] != st.probed[i]) {
+      st.probed[i] = codes[i];
+      st.taken[i] = codes[i] != 0 && !HotkeyAvailable(st, codes[i]);
+    }
+  }
+  const auto conflicts = FindHotkeyConflicts(codes, st.taken);
+  for (size_t i = 0; i < edits.size(); ++i)
+    HotkeyEdit(edits[i]).SetConflictHint(HotkeyConflictHint(st.context->texts, conflicts[i]));
+}
 
 void UpdatePercent(PrefsState& st) {
   const int position = static_cast<int>(SendMessageW(st.sense, TBM_GETPOS, 0, 0));
@@ -430,6 +464,7 @@ void Retranslate(PrefsState& st) {
   FillLanguages(st);
   Translate(st.context->language, st.hwnd);
   for (HWND h : {st.rec, st.newRec, st.play}) HotkeyEdit(h).Translate();
+  UpdateHotkeyWarnings(st);
   Layout(st, DpiForWindow(st.hwnd));
   ShowPage(st, st.page);
 }
@@ -537,6 +572,11 @@ INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case kPrefsReset: ResetPage(*st); return TRUE;
         case kPrefsSavePath:
         case kPrefsBlock: UpdateEnabled(*st); return TRUE;
+        case kPrefsRecHotkey:
+        case kPrefsNewRecHotkey:
+        case kPrefsPlayHotkey:
+          if (code == EN_CHANGE) UpdateHotkeyWarnings(*st);
+          return TRUE;
         case kPrefsLanguage:
           if (code == CBN_SELCHANGE && !st->filling) {
             const int item = static_cast<int>(SendMessageW(st->lang, CB_GETCURSEL, 0, 0));

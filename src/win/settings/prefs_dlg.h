@@ -26,6 +26,9 @@ struct PrefsDlgContext {
   // A balloon shown 500 ms after the dialog comes up: 0 at "Pause on keys", 1 at "Pause on
   // mouse move" (UI text 65), 2 at the start/stop recording hotkey (UI text 66); -1 none.
   int balloon = -1;
+  // The program holds this combination as one of its hotkeys now. The hotkey page asks the
+  // system about other combinations when they are chosen, and warns of those it would refuse.
+  std::function<bool(uint16_t code)> hotkeyActive;
 };
 
 // Shows the dialog modally. On OK the controls are copied into `settings` (and

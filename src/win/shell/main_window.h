@@ -120,8 +120,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // the last request is kept.
   std::function<void(const std::u16string&, TBubbleType, uint32_t)> onBalloon;
   const std::u16string& LastBalloon() const { return lastBalloon_; }
-  // The tray icon's hidden window (main_window_tray.cpp).
+  // The tray icon's hidden window and its tooltip (main_window_tray.cpp).
   HWND TrayWindow() const;
+  std::u16string TrayTip() const;
   // Opens the settings dialog with its balloon at control n (0 pause on keys, 1 pause on mouse
   // move): a click on a pause balloon leads there. OpenSettingsAt unless a test listens.
   std::function<void(int balloon)> openSettingsAtBalloon;

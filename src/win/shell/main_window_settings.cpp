@@ -224,8 +224,9 @@ void TtvMain::OpenSettingsAt(int balloon, int page) {
 
 void TtvMain::SettingsActExecute(int balloon, int page) {
   TSettings s = CurrentSettings();
-  PrefsDlgContext context{*texts_, FTLanguage(), fDefLang, {}, false, page, balloon};
+  PrefsDlgContext context{*texts_, FTLanguage(), fDefLang, {}, false, page, balloon, {}};
   context.relativeMouseMove = app_.Document.RelativeMouseMove;
+  context.hotkeyActive = [this](uint16_t code) { return Hotkeys().Active(code); };
   context.onLanguageChosen = [this](int item) {
     TFTLanguage& language = FTLanguage();
     if (item == 0) {
@@ -238,6 +239,8 @@ void TtvMain::SettingsActExecute(int balloon, int page) {
   };
   if (!ShowPrefsDlg(hwnd(), s, context)) return;
   ApplySettings(s);
+  // A combination another program held at start may be free by now.
+  Hotkeys().RetryRefused();
   MacroDocument& doc = app_.Document;
   doc.RelativeMouseMove = context.relativeMouseMove;
   if (documents_->fDefSaveMousePath) {
