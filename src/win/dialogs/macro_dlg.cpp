@@ -203,15 +203,17 @@ void TMacroDlg::Layout(bool resize) {
   if (resize) {
     // Measure at the design size, grow for what does not fit, then place for good.
     int width = std::max<int>(S(design.cx), 3 * ButtonWidth() + 2 * S(6) + 2 * m);
-    int height = S(design.cy);
+    int needed = 0;
     for (int pass = 0; pass < 2; ++pass) {
       RECT area = FieldArea(width, 0);
       area.bottom = kMeasuring;
       const POINT need = LayoutFields(area);
       const int contentBottom = std::max<int>(m + S(64), need.y);
       width = std::max<int>(width, need.x + m);
-      height = std::max(height, contentBottom + S(14) + ButtonHeight() + m);
+      needed = std::max(needed, contentBottom + S(14) + ButtonHeight() + m);
     }
+    minClient_ = {width, needed};
+    const int height = HeightFromContent() ? needed : std::max(S(design.cy), needed);
     SetClientSize(hwnd_, width, height, dpi_);
   }
   RECT client{};
@@ -307,9 +309,15 @@ INT_PTR TMacroDlg::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (Sizeable() && ok_) Place(LOWORD(lParam), HIWORD(lParam));
       break;
     case WM_GETMINMAXINFO:
-      if (Sizeable()) {
+      if (Sizeable() && minClient_.cx > 0) {
+        // The limit is on the client area: sizing frames differ between systems, and a limit
+        // on the window would leave a different client area on each.
+        RECT window{}, client{};
+        GetWindowRect(hwnd_, &window);
+        GetClientRect(hwnd_, &client);
         auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
-        mmi->ptMinTrackSize = {S(356), S(136)};
+        mmi->ptMinTrackSize = {minClient_.cx + (window.right - window.left) - client.right,
+                               minClient_.cy + (window.bottom - window.top) - client.bottom};
         return TRUE;
       }
       break;

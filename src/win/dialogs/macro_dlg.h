@@ -101,6 +101,8 @@ class TMacroDlg {
   virtual POINT LayoutFields(const RECT& area) = 0;
   // The client size at 96 dpi; the dialog grows beyond it when its texts need room.
   virtual SIZE DesignClientSize() const = 0;
+  // The dialog is as high as its fields need rather than its designed height.
+  virtual bool HeightFromContent() const { return false; }
   // Fields under the picture over the whole width rather than beside it under the tip.
   virtual bool WideFields() const { return false; }
   virtual bool Sizeable() const { return false; }
@@ -186,6 +188,9 @@ class TMacroDlg {
   UniqueGdiObject font_;
   UniqueGdiObject boldFont_;
   bool closing_ = false;
+  // The smallest client area a sizeable dialog keeps: its designed width, and the height its
+  // fields need at their smallest.
+  SIZE minClient_{};
 };
 
 // The dialog for the kind.
