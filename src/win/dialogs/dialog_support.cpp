@@ -102,6 +102,21 @@ HWND CreateChild(HWND parent, const wchar_t* cls, const std::wstring& text, DWOR
 }
 
 void PlaceChild(HWND child, const Rect& r) {
+  // Layouts run again (another language, resolution or size), and each move costs the window
+  // system's time (a combo box moves its list window too): a child already in place stays.
+  RECT now{};
+  GetWindowRect(child, &now);
+  // A combo box's window is as high as it is closed; its height as placed is its open list's.
+  wchar_t cls[16] = {};
+  GetClassNameW(child, cls, 16);
+  RECT dropped{};
+  if (lstrcmpiW(cls, L"ComboBox") == 0 &&
+      SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped))) {
+    now.bottom = now.top + (dropped.bottom - dropped.top);
+  }
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&now), 2);
+  if (now.left == r.left && now.top == r.top && now.right == r.right && now.bottom == r.bottom)
+    return;
   SetWindowPos(child, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -44,7 +44,7 @@ int TimeoutDlg::LayoutTimeoutGroup(int left, int top, int right) {
   const int inner = left + pad;
   const int innerWidth = right - pad - inner;
   int y = top + line + S(6);
-  FontMeasure measure(Font());
+  const FontMeasure& measure = Measure();
   wchar_t text[512] = {};
   GetWindowTextW(description_, text, 512);
   const int descHeight =

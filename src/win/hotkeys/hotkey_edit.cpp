@@ -43,6 +43,10 @@ void DropPendingCharacters() {
   }
 }
 
+// The options of the control that Create is making on this thread, for its WM_CREATE (a control
+// made by class name has none).
+thread_local const HotkeyEditOptions* tCreating = nullptr;
+
 }  // namespace
 
 TVisualHotkeyEdit::TVisualHotkeyEdit() : model_(CurrentSharedTexts(), &SystemKeyNames()) {
@@ -53,8 +57,13 @@ bool TVisualHotkeyEdit::Register() {
   return ControlClass<TVisualHotkeyEdit>::Register(kHotkeyEditClass);
 }
 
-HWND TVisualHotkeyEdit::Create(HWND parent, int id, DWORD style) {
-  return ControlClass<TVisualHotkeyEdit>::Create(kHotkeyEditClass, parent, id, style, 300, 24);
+HWND TVisualHotkeyEdit::Create(HWND parent, int id, DWORD style,
+                               const HotkeyEditOptions& options) {
+  tCreating = &options;
+  HWND hwnd =
+      ControlClass<TVisualHotkeyEdit>::Create(kHotkeyEditClass, parent, id, style, 300, 24);
+  tCreating = nullptr;
+  return hwnd;
 }
 
 TVisualHotkeyEdit* TVisualHotkeyEdit::From(HWND hwnd) {
@@ -490,7 +499,15 @@ LRESULT TVisualHotkeyEdit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   switch (msg) {
-    case WM_CREATE: CreateChildren(); return 0;
+    case WM_CREATE:
+      // Made with its options, the key list is built and filled once.
+      if (const HotkeyEditOptions* options = std::exchange(tCreating, nullptr)) {
+        model_.SetKeyViewMode(options->keyViewMode);
+        model_.SetRestrictHotkeys(options->restrictHotkeys);
+        font_ = options->font;
+      }
+      CreateChildren();
+      return 0;
     case WM_DESTROY:
       if (tooltip_) DestroyWindow(tooltip_);
       tooltip_ = nullptr;
@@ -525,6 +542,7 @@ LRESULT TVisualHotkeyEdit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFONT: {
+      if (reinterpret_cast<HFONT>(wParam) == font_ && combo_) return 0;
       font_ = reinterpret_cast<HFONT>(wParam);
       for (HWND button : buttons_)
         if (button) SendMessageW(button, WM_SETFONT, wParam, FALSE);

@@ -19,10 +19,18 @@ inline constexpr wchar_t kHotkeyEditClass[] = L"TvVisualHotkeyEdit";
 // The warning picture, a child window whose text is the warning's hint (empty while hidden).
 inline constexpr int kHotkeyWarnId = 30;
 
+// What a hotkey edit is made with: the key list is built and filled once, for these.
+struct HotkeyEditOptions {
+  TKeyViewMode keyViewMode = kvmFull;
+  bool restrictHotkeys = true;
+  HFONT font = nullptr;
+};
+
 class TVisualHotkeyEdit {
  public:
   static bool Register();
-  static HWND Create(HWND parent, int id, DWORD style = WS_VISIBLE | WS_TABSTOP);
+  static HWND Create(HWND parent, int id, DWORD style = WS_VISIBLE | WS_TABSTOP,
+                     const HotkeyEditOptions& options = {});
   // The object behind a hotkey edit window; null for other windows.
   static TVisualHotkeyEdit* From(HWND hwnd);
 
