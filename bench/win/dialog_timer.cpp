@@ -3,7 +3,8 @@
 // dialogs without one (wheel and sleep) for comparison. Starts
 // tavolix.exe on a one-action macro, opens each dialog by its command in turn, RUNS times, and
 // times from the command until the dialog is shown and answers messages; Cancel closes it.
-// Prints the medians and each one's ratio to the About box.
+// Prints the medians and each one's ratio to the About box, and each one's first opening (which
+// also loads what it needs; the settings dialog is made ahead once the program is idle).
 //   tvbench_dialogs.exe RUNS TAVOLIX_EXE FILE
 #include <windows.h>
 
@@ -118,6 +119,7 @@ struct Dialog {
   const char* name;
   tv::CmdId command;
   std::vector<double> open;
+  double first = -1;
 };
 
 }  // namespace
@@ -152,6 +154,9 @@ int wmain(int argc, wchar_t** argv) {
   Sync(main);
   SendMessageW(list, WM_KEYDOWN, VK_HOME, 0);  // the row to insert after
   Sync(main);
+  // The program as a user finds it: up, and idle for a moment.
+  Sleep(1000);
+  Sync(main);
 
   // The last two have no hotkey box: what an action dialog costs without one.
   Dialog dialogs[] = {{"About box", tv::CmdId::AboutAct, {}},
@@ -172,9 +177,13 @@ int wmain(int argc, wchar_t** argv) {
         break;
       }
       Sync(dialog);
-      if (run > 0) d.open.push_back(NowMs() - start);
+      if (run > 0)
+        d.open.push_back(NowMs() - start);
+      else
+        d.first = NowMs() - start;
       PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-      Until([&] { return !IsWindow(dialog); });
+      // Gone, or hidden until its next use (the settings dialog).
+      Until([&] { return !IsWindowVisible(dialog); });
       Sync(main);
     }
   }
@@ -185,13 +194,13 @@ int wmain(int argc, wchar_t** argv) {
 
   printf("Command -> dialog shown and answering, from another process (median of %d runs)\n",
          runs);
-  printf("%-12s %10s %16s\n", "dialog", "open ms", "x the About box");
+  printf("%-12s %10s %16s %10s\n", "dialog", "open ms", "x the About box", "first ms");
   const double floor = Median(dialogs[0].open);
   bool withinGoal = true;
   for (const Dialog& d : dialogs) {
     const double ms = Median(d.open);
     const double ratio = floor > 0 ? ms / floor : 0;
-    printf("%-12s %10.1f %16.2f\n", d.name, ms, ratio);
+    printf("%-12s %10.1f %16.2f %10.1f\n", d.name, ms, ratio, d.first);
     if ((&d == &dialogs[1] || &d == &dialogs[2]) && ratio > 2.0) withinGoal = false;
   }
   printf("goal: Settings and the key dialog within 2x the About box: %s\n",

@@ -227,7 +227,7 @@ TEST(Settings, TheHotkeyPageWarnsOfACombinationTakenElsewhereOrChosenTwice) {
   // The other program lets it go; OK tries again, and now the program holds it.
   UnregisterHotKey(otherProgram.Hwnd(), 1);
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(dialog); }));
   EXPECT_TRUE(WaitUntil([&] {
     if (!RegisterHotKey(otherProgram.Hwnd(), 2, MOD_CONTROL | MOD_ALT, 'P')) return true;
     UnregisterHotKey(otherProgram.Hwnd(), 2);

@@ -8,8 +8,10 @@
 
 namespace tv {
 
-INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle) {
-  // DLGTEMPLATE followed by three empty arrays (menu, class, title), DWORD aligned.
+namespace {
+
+// DLGTEMPLATE followed by three empty arrays (menu, class, title), DWORD aligned.
+std::vector<WORD> EmptyDialogTemplate(DWORD extraStyle) {
   std::vector<WORD> buffer(sizeof(DLGTEMPLATE) / sizeof(WORD) + 4, 0);
   auto* tmpl = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
   tmpl->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | extraStyle;
@@ -17,7 +19,23 @@ INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle)
   tmpl->cdit = 0;
   tmpl->cx = 100;
   tmpl->cy = 50;
-  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), tmpl, owner, proc, param);
+  return buffer;
+}
+
+}  // namespace
+
+INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle) {
+  std::vector<WORD> buffer = EmptyDialogTemplate(extraStyle);
+  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                 reinterpret_cast<DLGTEMPLATE*>(buffer.data()), owner, proc,
+                                 param);
+}
+
+HWND CreateEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle) {
+  std::vector<WORD> buffer = EmptyDialogTemplate(extraStyle);
+  return CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                    reinterpret_cast<DLGTEMPLATE*>(buffer.data()), owner, proc,
+                                    param);
 }
 
 FontMeasure::FontMeasure(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {

@@ -31,8 +31,14 @@ struct PrefsDlgContext {
   std::function<bool(uint16_t code)> hotkeyActive;
 };
 
-// Shows the dialog modally. On OK the controls are copied into `settings` (and
-// context.relativeMouseMove) and true is returned; Cancel changes nothing.
+// The dialog is made once for its owner, hidden, and shown again for every use (it goes with
+// its owner): opening it then only fills and shows it. Makes it ahead of its first showing.
+void CreatePrefsDlg(HWND owner, const PrefsDlgContext& context);
+bool PrefsDlgMade();
+
+// Shows the dialog modally (made now if it was not). On OK the controls are copied into
+// `settings` (and context.relativeMouseMove) and true is returned; Cancel changes nothing.
+// While it shows, another call brings it to the front and returns false.
 bool ShowPrefsDlg(HWND owner, TSettings& settings, PrefsDlgContext& context);
 
 // The window of the dialog while it is shown (null otherwise).

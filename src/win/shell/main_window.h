@@ -221,6 +221,10 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // At the end, unless started with -exit.
   void WriteSettingsAtEnd();
   void SettingsActExecute(int balloon, int page);
+  // The settings dialog is made hidden once the program is first idle, and reused
+  // (main_window_settings).
+  void PrepareSettingsDialog();
+  bool HandleSettingsMessage(UINT msg, WPARAM wParam);
   // The tray icon (main_window_tray.cpp); true when the message was the tray's alone.
   void CreateTray();
   bool HandleTrayMessage(UINT msg, WPARAM wParam, LPARAM lParam);

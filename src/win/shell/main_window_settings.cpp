@@ -34,6 +34,8 @@ bool SameText(std::u16string a, std::u16string b) {
 
 PlacementRect ToPlacement(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+constexpr UINT_PTR kMakeSettingsDialogTimerId = 0x5311;
+
 }  // namespace
 
 struct TtvMain::SettingsParts {
@@ -212,6 +214,20 @@ void TtvMain::MaximizeIfStored() {
     settings_->doMaximize = false;
     ShowWindow(hwnd(), SW_MAXIMIZE);
   }
+}
+
+void TtvMain::PrepareSettingsDialog() {
+  // Made once the program is idle: a timer comes only after the window's painting and any input
+  // that waits.
+  if (hwnd()) SetTimer(hwnd(), kMakeSettingsDialogTimerId, 100, nullptr);
+}
+
+bool TtvMain::HandleSettingsMessage(UINT msg, WPARAM wParam) {
+  if (msg != WM_TIMER || wParam != kMakeSettingsDialogTimerId) return false;
+  KillTimer(hwnd(), kMakeSettingsDialogTimerId);
+  if (!PrefsDlgMade())
+    CreatePrefsDlg(hwnd(), PrefsDlgContext{*texts_, FTLanguage(), fDefLang, {}, false, 0, -1, {}});
+  return true;
 }
 
 void TtvMain::OpenSettingsAt(int balloon, int page) {
