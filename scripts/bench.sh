@@ -63,6 +63,10 @@ echo "== Opening dialogs in the program under Wine: Settings and the key dialog 
   "$(winpath "$BIN/tavolix.exe")" "$(winpath "$BENCH_BUILD/dialogs.tvx")"
 
 echo
+echo "== Making the hotkey edit under Wine, as a dialog makes it"
+"$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_hotkeyedit.exe" "${HOTKEY_EDIT_RUNS:-15}"
+
+echo
 echo "== Recording a 1000 events/s mouse stream in the program under Wine"
 "$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_record.exe" "$(winpath "$BIN/tavolix.exe")" \
   "${RECORD_SECONDS:-10}" 1000
