@@ -1,6 +1,7 @@
 #include "win/shell/html_render.h"
 
 #include <string>
+#include <vector>
 
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
@@ -69,8 +70,19 @@ void DrawHtml(HDC dc, const std::vector<HtmlRun>& runs, const HtmlLayout& layout
     HGDIOBJ old = SelectObject(dc, fonts.For(style));
     SetTextColor(dc, link ? kLinkColor : style.color ? ToColorRef(*style.color) : textColor);
     const std::wstring text = W(box.text);
-    TextOutW(dc, origin.x + box.bounds.left, origin.y + box.bounds.top, text.c_str(),
-             static_cast<int>(text.size()));
+    // Each character where the measurement put it: some systems draw a font's glyphs narrower
+    // than they measure them, which left gaps between the pieces of a line.
+    const int length = static_cast<int>(text.size());
+    std::vector<int> ends(text.size()), advances(text.size());
+    SIZE size{};
+    if (length > 0 && GetTextExtentExPointW(dc, text.c_str(), length, 0, nullptr, ends.data(),
+                                             &size)) {
+      for (int i = 0; i < length; ++i) advances[i] = ends[i] - (i > 0 ? ends[i - 1] : 0);
+      ExtTextOutW(dc, origin.x + box.bounds.left, origin.y + box.bounds.top, 0, nullptr,
+                  text.c_str(), static_cast<UINT>(length), advances.data());
+    } else {
+      TextOutW(dc, origin.x + box.bounds.left, origin.y + box.bounds.top, text.c_str(), length);
+    }
     SelectObject(dc, old);
   }
   SetTextColor(dc, oldColor);
