@@ -58,6 +58,15 @@ echo "== The macro tree: a 1,000,000-action macro in the program under Wine"
   "$(winpath "$BIN/tavolix.exe")" "$(winpath "$BENCH_BUILD/tree-1m.tvx")" 1000000
 
 echo
+echo "== Opening dialogs in the program under Wine: Settings and the key dialog against the About box"
+"$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_dialogs.exe" "${DIALOG_RUNS:-7}" \
+  "$(winpath "$BIN/tavolix.exe")" "$(winpath "$BENCH_BUILD/dialogs.tvx")"
+
+echo
+echo "== Making the hotkey edit under Wine, as a dialog makes it"
+"$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_hotkeyedit.exe" "${HOTKEY_EDIT_RUNS:-15}"
+
+echo
 echo "== Recording a 1000 events/s mouse stream in the program under Wine"
 "$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_record.exe" "$(winpath "$BIN/tavolix.exe")" \
   "${RECORD_SECONDS:-10}" 1000

@@ -144,6 +144,25 @@ done
 SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct dlgkey:0x23" shot settings-ui-96 96
 SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Einstellungen SHOT_STEPS="SettingsAct" \
   shot settings-de-96 96
+# With Ctrl+Alt+R for both recording hotkeys: the hotkey page warns on both boxes, and the pixel
+# dialog names the recording hotkey in bold.
+CONFIG="$(winepath -u "$(wine cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')")/Tavolix/config.xml"
+write_twice_config() {
+  mkdir -p "$(dirname "$CONFIG")"
+  printf '<?xml version="1.0" encoding="utf-8"?>\r\n<xml>\r\n<tvconfig><Hotkeys>%s%s</Hotkeys></tvconfig>\r\n</xml>' \
+    '<RecordStartStop>3154</RecordStartStop>' '<NewRecord>3154</NewRecord>' >"$CONFIG"
+}
+for dpi in 96 144; do
+  write_twice_config
+  SHOT_CLASS='#32770' SHOT_TITLE=Settings SHOT_STEPS="SettingsAct dlgkey:0x28 dlgkey:0x28" \
+    shot "settings-hotkeys-twice-$dpi" "$dpi"
+  SHOT_CLASS='#32770' SHOT_TITLE="Insert pixel action" SHOT_STEPS="InsertPixelAct" \
+    shot "dialog-pixel-hotkey-$dpi" "$dpi" -hidden "-load=$DEMO_W"
+done
+write_twice_config
+SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Einstellungen \
+  SHOT_STEPS="SettingsAct dlgkey:0x28 dlgkey:0x28" shot settings-hotkeys-twice-de-96 96
+rm -f "$CONFIG"
 # Balloon help: at the start/stop recording hotkey box (the pixel dialog's settings link opens
 # the settings there), and at the row of a window action whose wait failed (the tray balloon
 # about it clicked), with the screen around each.

@@ -191,8 +191,11 @@ int wmain(int argc, wchar_t** argv) {
     // Closing asks to save the modified document: answer No.
     Until(
         [&] {
-          HWND box = FindWindowW(L"#32770", nullptr);
-          if (box) PostMessageW(box, WM_COMMAND, IDNO, 0);
+          // The question box: a visible dialog (the settings dialog waits hidden).
+          for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box;
+               box = FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+            if (IsWindowVisible(box)) PostMessageW(box, WM_COMMAND, IDNO, 0);
+          }
           return WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0;
         },
         60000);

@@ -1,6 +1,6 @@
 #pragma once
-// The pixel dialog's hint: a UI text in simple HTML (bold, line breaks, links) shown in a link
-// label, which understands only links. Everything else is reduced to its text.
+// The pixel dialog's hint: a UI text in the small HTML of rich labels (bold, links), naming the
+// start/stop recording hotkey or asking for one, with the link that opens the settings there.
 #include <string>
 #include <string_view>
 
@@ -8,13 +8,8 @@
 
 namespace tv {
 
-// Simple HTML to link-label markup: <a href='x'> and <a href="x"> become <a href="x">, </a>
-// stays, <br> becomes a line break, other tags are dropped, and the entities &amp; &lt; &gt;
-// &quot; &#39; &nbsp; are decoded outside links' tags.
-std::u16string HtmlToLinkMarkup(std::u16string_view html);
-
-// The pixel dialog's hint as link-label markup: UI text 793 with the start/stop recording
-// hotkey's text when one is set, else UI text 794.
+// UI text 793 with the start/stop recording hotkey's text (as text, not markup) when one is
+// set, else UI text 794.
 std::u16string PixelHint(const TextSource& texts, const std::u16string& recHotkeyText);
 
 // The hint's link that opens the settings at the hotkey ("#hkdef", any case).

@@ -15,7 +15,8 @@ GlobalHotkeys::GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeys
     : app_(app), registrar_(registrar), host_(host), texts_(texts) {}
 
 GlobalHotkeys::~GlobalHotkeys() {
-  for (const auto& [code, count] : registered_) registrar_.UnregisterHotkeyCode(code);
+  for (const auto& [code, count] : registered_)
+    if (!Refused(code)) registrar_.UnregisterHotkeyCode(code);
 }
 
 void GlobalHotkeys::Sync() {
@@ -25,10 +26,30 @@ void GlobalHotkeys::Sync() {
   std::vector<uint16_t> gone;
   for (const auto& [code, count] : registered_)
     if (!wanted.count(code)) gone.push_back(code);
-  for (uint16_t code : gone) registrar_.UnregisterHotkeyCode(code);
+  for (uint16_t code : gone) {
+    // A refused code was never the program's: nothing to give back.
+    if (!refused_.erase(code)) registrar_.UnregisterHotkeyCode(code);
+  }
   for (const auto& [code, count] : wanted)
-    if (!registered_.count(code)) registrar_.RegisterHotkeyCode(code);
+    if (!registered_.count(code) && !registrar_.RegisterHotkeyCode(code)) refused_.insert(code);
   registered_ = std::move(wanted);
+}
+
+std::vector<InactiveHotkey> GlobalHotkeys::InactiveHotkeys() const {
+  std::vector<InactiveHotkey> inactive;
+  const uint16_t codes[kHotkeyCount] = {fRecHotkey, fNewRecHotkey, fPlayHotkey};
+  for (int i = 0; i < kHotkeyCount; ++i)
+    if (codes[i] != 0 && Refused(codes[i])) inactive.push_back({i, codes[i]});
+  return inactive;
+}
+
+void GlobalHotkeys::RetryRefused() {
+  for (auto it = refused_.begin(); it != refused_.end();) {
+    if (registrar_.RegisterHotkeyCode(*it))
+      it = refused_.erase(it);
+    else
+      ++it;
+  }
 }
 
 void GlobalHotkeys::SetRecHotkey(uint16_t code) {

@@ -4,9 +4,12 @@
 // window does when one is pressed while any program has the focus.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
+#include "hotkeys/hotkey_conflicts.h"
 #include "platform/text_source.h"
 
 namespace tv {
@@ -15,9 +18,8 @@ namespace tv {
 class HotkeyRegistrar {
  public:
   virtual ~HotkeyRegistrar() = default;
-  // Failures (a combination another program holds) are ignored: the hotkey simply does not
-  // work.
-  virtual void RegisterHotkeyCode(uint16_t code) = 0;
+  // False when the system refused (another program holds the combination).
+  virtual bool RegisterHotkeyCode(uint16_t code) = 0;
   virtual void UnregisterHotkeyCode(uint16_t code) = 0;
 };
 
@@ -63,6 +65,16 @@ class GlobalHotkeys {
 
   // The codes registered now.
   const std::map<uint16_t, int>& Registered() const { return registered_; }
+  // A refused registration stays silent, but is remembered: the code is set and wanted, and
+  // the system did not give it to the program.
+  bool Refused(uint16_t code) const { return refused_.count(code) != 0; }
+  // The program holds the combination: pressing it reaches the program.
+  bool Active(uint16_t code) const { return code != 0 && registered_.count(code) && !Refused(code); }
+  // The hotkeys (page order: start/stop recording, new recording, play) whose registration was
+  // refused.
+  std::vector<InactiveHotkey> InactiveHotkeys() const;
+  // Asks the system again for the refused codes (another program may have let them go).
+  void RetryRefused();
 
  private:
   void Sync();
@@ -78,6 +90,7 @@ class GlobalHotkeys {
   bool playRegistered_ = true;
   // Code -> how many fields hold it; a code is registered once however many hold it.
   std::map<uint16_t, int> registered_;
+  std::set<uint16_t> refused_;
 };
 
 }  // namespace tv

@@ -119,8 +119,8 @@ bool HotkeyEditModel::Keeps(uint8_t key) const {
 }
 
 void HotkeyEditModel::BuildKeyList() {
+  std::vector<TKeyItem> previous = std::move(KeyList_);
   KeyList_.clear();
-  ++listRevision_;
   if (showNoneKey_) KeyList_.push_back({names_.ByNumber(670), 0});
   const std::vector<uint8_t> excluded = ParseKeyCodes(excludeKeys_);
   for (uint8_t key : ListedKeys()) {
@@ -133,6 +133,8 @@ void HotkeyEditModel::BuildKeyList() {
       continue;  // the second Windows key, a key named like another
     KeyList_.push_back({std::move(name), key});
   }
+  // Refilling a combo box costs: only a list that differs is a new one.
+  if (KeyList_ != previous || listRevision_ == 0) ++listRevision_;
   auto it = std::find_if(KeyList_.begin(), KeyList_.end(),
                          [this](const TKeyItem& item) { return item.Name == comboText_; });
   if (it != KeyList_.end()) {
@@ -167,7 +169,17 @@ void HotkeyEditModel::Store(uint16_t code) {
 
 void HotkeyEditModel::RefreshPictures() {
   resetVisible_ = showResetButton_ && fHotkey != 0;
-  warnVisible_ = fHotkey != 0 && fIsBadHotkey;
+  warnVisible_ = WarnWanted();
+}
+
+std::u16string HotkeyEditModel::WarnHint() const {
+  if (!conflictHint_.empty()) return conflictHint_;
+  return fIsBadHotkey ? names_.ByNumber(kPoorHotkeyHintText) : std::u16string();
+}
+
+void HotkeyEditModel::SetConflictHint(const std::u16string& hint) {
+  conflictHint_ = hint;
+  warnVisible_ = WarnWanted();
 }
 
 void HotkeyEditModel::SetHotkey(uint16_t code) {
@@ -215,7 +227,7 @@ void HotkeyEditModel::KeyDown(uint8_t vk, bool shift, bool ctrl, bool alt, bool 
 }
 
 void HotkeyEditModel::KeyUp() {
-  warnVisible_ = fHotkey != 0 && fIsBadHotkey;
+  warnVisible_ = WarnWanted();
   if (OnChange) OnChange();
 }
 

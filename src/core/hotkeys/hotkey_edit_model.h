@@ -60,7 +60,7 @@ class HotkeyEditModel {
 
   // --- what the control shows -----------------------------------------------------------------
   const std::vector<TKeyItem>& KeyList() const { return KeyList_; }
-  // Grows whenever the list is rebuilt, so that the control knows to refill its combo box.
+  // Grows whenever the rebuilt list differs, so that the control knows to refill its combo box.
   uint64_t ListRevision() const { return listRevision_; }
   int ItemIndex() const { return itemIndex_; }  // -1: none selected
   const std::u16string& ComboText() const { return comboText_; }
@@ -69,6 +69,13 @@ class HotkeyEditModel {
   bool ButtonsVisible() const { return rules_.KeyViewMode == kvmFull; }
   bool ResetVisible() const { return resetVisible_; }
   bool WarnVisible() const { return warnVisible_; }
+  // The warning picture's hint: the one from outside, else why the combination is poor.
+  std::u16string WarnHint() const;
+  // A warning that the control cannot know of (the combination is taken, or chosen twice on the
+  // page), shown with this hint while a code is set; empty takes it back. Fires no OnChange:
+  // its owner sets it in answer to one.
+  void SetConflictHint(const std::u16string& hint);
+  const std::u16string& ConflictHint() const { return conflictHint_; }
   // With the "None" entry the combo box is editable (typing is still suppressed).
   bool Editable() const { return showNoneKey_; }
 
@@ -96,6 +103,7 @@ class HotkeyEditModel {
   void Select(const std::u16string& name);
   void Store(uint16_t code);
   void RefreshPictures();
+  bool WarnWanted() const { return fHotkey != 0 && (fIsBadHotkey || !conflictHint_.empty()); }
   uint16_t CodeFromControls(const TKeyItem* entry) const;
   uint16_t EntryModifiers(const TKeyItem* entry) const;
 
@@ -117,6 +125,7 @@ class HotkeyEditModel {
   std::array<bool, 4> buttons_{};
   bool resetVisible_ = false;
   bool warnVisible_ = false;
+  std::u16string conflictHint_;
 };
 
 }  // namespace tv

@@ -11,6 +11,7 @@ void SharedTexts::Fill(const TextSource& texts) {
     keyNames[i] = texts.Text(kFirstKeyNameText + static_cast<int>(i));
   for (size_t i = 0; i < mouseButtonNames.size(); ++i)
     mouseButtonNames[i] = texts.Text(kFirstMouseButtonText + static_cast<int>(i));
+  poorHotkeyHint = texts.Text(kPoorHotkeyHintText);
 }
 
 const std::u16string& SharedTexts::ByNumber(int number) const {
@@ -24,6 +25,7 @@ const std::u16string& SharedTexts::ByNumber(int number) const {
     return keyNames[static_cast<size_t>(number - kFirstKeyNameText)];
   if (in(kFirstMouseButtonText, mouseButtonNames.size()))
     return mouseButtonNames[static_cast<size_t>(number - kFirstMouseButtonText)];
+  if (number == kPoorHotkeyHintText) return poorHotkeyHint;
   return kEmpty;
 }
 

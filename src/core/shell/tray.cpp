@@ -69,6 +69,10 @@ std::u16string TrayController::Tip(const TrayProgramState& state) const {
     tip = texts_.Text(702);
   else
     tip = state.caption;
+  if (hotkeyNote) {
+    const std::u16string note = hotkeyNote();
+    if (!note.empty()) tip += u"\n" + note;
+  }
   return CutText(tip, kTrayTipMax);
 }
 

@@ -100,6 +100,9 @@ class TrayController {
 
   // Setting ShowBubbleHints of section UI; balloons show only while it is on.
   std::function<bool()> bubbleHints;
+  // Names the hotkeys the system refused (they do nothing); the tooltip shows it on a line of its
+  // own under the state.
+  std::function<std::u16string()> hotkeyNote;
 
   int AnimIndex = kTrayIconIdle;
   Point TrayPt;

@@ -8,8 +8,10 @@
 
 namespace tv {
 
-INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle) {
-  // DLGTEMPLATE followed by three empty arrays (menu, class, title), DWORD aligned.
+namespace {
+
+// DLGTEMPLATE followed by three empty arrays (menu, class, title), DWORD aligned.
+std::vector<WORD> EmptyDialogTemplate(DWORD extraStyle) {
   std::vector<WORD> buffer(sizeof(DLGTEMPLATE) / sizeof(WORD) + 4, 0);
   auto* tmpl = reinterpret_cast<DLGTEMPLATE*>(buffer.data());
   tmpl->style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | extraStyle;
@@ -17,7 +19,23 @@ INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle)
   tmpl->cdit = 0;
   tmpl->cx = 100;
   tmpl->cy = 50;
-  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), tmpl, owner, proc, param);
+  return buffer;
+}
+
+}  // namespace
+
+INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle) {
+  std::vector<WORD> buffer = EmptyDialogTemplate(extraStyle);
+  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+                                 reinterpret_cast<DLGTEMPLATE*>(buffer.data()), owner, proc,
+                                 param);
+}
+
+HWND CreateEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle) {
+  std::vector<WORD> buffer = EmptyDialogTemplate(extraStyle);
+  return CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                    reinterpret_cast<DLGTEMPLATE*>(buffer.data()), owner, proc,
+                                    param);
 }
 
 FontMeasure::FontMeasure(HFONT font) : dc_(CreateCompatibleDC(nullptr)) {
@@ -102,6 +120,21 @@ HWND CreateChild(HWND parent, const wchar_t* cls, const std::wstring& text, DWOR
 }
 
 void PlaceChild(HWND child, const Rect& r) {
+  // Layouts run again (another language, resolution or size), and each move costs the window
+  // system's time (a combo box moves its list window too): a child already in place stays.
+  RECT now{};
+  GetWindowRect(child, &now);
+  // A combo box's window is as high as it is closed; its height as placed is its open list's.
+  wchar_t cls[16] = {};
+  GetClassNameW(child, cls, 16);
+  RECT dropped{};
+  if (lstrcmpiW(cls, L"ComboBox") == 0 &&
+      SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped))) {
+    now.bottom = now.top + (dropped.bottom - dropped.top);
+  }
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&now), 2);
+  if (now.left == r.left && now.top == r.top && now.right == r.right && now.bottom == r.bottom)
+    return;
   SetWindowPos(child, nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -13,6 +13,8 @@ namespace tv {
 // Runs a modal dialog with no controls of its own; `proc` creates them at WM_INITDIALOG
 // (`param` arrives as its lParam). Returns what EndDialog was given, or -1 when it failed.
 INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle = 0);
+// The same dialog made without running it, hidden; null when it could not be made.
+HWND CreateEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle = 0);
 
 // Measures texts in a font (no accelerator prefixes, tabs expanded).
 class FontMeasure final : public TextMeasure {

@@ -119,7 +119,6 @@ class TCharsDlg final : public TMacroDlg {
   void CreateFields() override;
   POINT LayoutFields(const RECT& area) override;
   SIZE DesignClientSize() const override { return {340, 171}; }
-  bool WideFields() const override { return true; }
   bool Sizeable() const override { return true; }
   void FormShow() override;
   HWND InitialFocus() override;

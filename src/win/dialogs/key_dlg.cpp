@@ -29,12 +29,8 @@ class TKeyDlg final : public TMacroDlg {
     actLabel_ = AddLabel(732);
     AddCombo(kIdActCombo, 734, 3);
     keyLabel_ = AddLabel(733);
-    HWND key = TVisualHotkeyEdit::Create(hwnd_, kIdKey);
-    SendMessageW(key, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
-    if (TVisualHotkeyEdit* edit = TVisualHotkeyEdit::From(key)) {
-      edit->SetKeyViewMode(kvmOneKey);
-      edit->SetRestrictHotkeys(false);
-    }
+    TVisualHotkeyEdit::Create(hwnd_, kIdKey, WS_VISIBLE | WS_TABSTOP,
+                              {kvmOneKey, false, Font()});
   }
   POINT LayoutFields(const RECT& area) override {
     const int labelWidth = WidestText({actLabel_, keyLabel_});

@@ -95,6 +95,7 @@ INT_PTR CALLBACK TMacroDlg::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 void TMacroDlg::Init() {
   dpi_ = DpiForWindow(owner_ ? owner_ : hwnd_);
+  measure_.reset();
   font_.reset(CreateMessageFont(dpi_));
   boldFont_.reset(MakeBold(Font()));
   const int captionTag = DialogCaptionText(kind_);
@@ -118,8 +119,13 @@ void TMacroDlg::Init() {
   if (caption_) SetWindowTextW(hwnd_, W(*caption_).c_str());
 }
 
+const FontMeasure& TMacroDlg::Measure() const {
+  if (!measure_) measure_ = std::make_unique<FontMeasure>(Font());
+  return *measure_;
+}
+
 int TMacroDlg::LineHeight() const {
-  FontMeasure measure(Font());
+  const FontMeasure& measure = Measure();
   return measure.LineHeight();
 }
 
@@ -128,12 +134,12 @@ int TMacroDlg::EditHeight() const { return std::max(S(23), LineHeight() + S(8));
 int TMacroDlg::ComboHeight() const { return std::max(S(23), LineHeight() + S(8)); }
 
 int TMacroDlg::TextWidth(HWND control) const {
-  FontMeasure measure(Font());
+  const FontMeasure& measure = Measure();
   return measure.Extent(WithoutAccelerator(WindowTextOf(control))).width;
 }
 
 int TMacroDlg::ComboWidth(int firstTag, int count) const {
-  FontMeasure measure(Font());
+  const FontMeasure& measure = Measure();
   int widest = 0;
   for (int i = 0; i < count; ++i)
     widest = std::max(widest, measure.Extent(Texts().Text(firstTag + i)).width);
@@ -160,7 +166,10 @@ int TMacroDlg::PlaceRow(int left, int top, int labelWidth, HWND label, HWND fiel
   }();
   PlaceChild(field, Rect::FromOriginSize({fieldLeft, top},
                                          {fieldWidth, combo ? fieldHeight + S(160) : fieldHeight}));
-  if (combo) SendMessageW(field, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight - S(6));
+  const LRESULT itemHeight = fieldHeight - S(6);
+  if (combo && !measuring_ &&
+      SendMessageW(field, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0) != itemHeight)
+    SendMessageW(field, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), itemHeight);
   if (unit) {
     PlaceChild(unit, Rect::FromOriginSize({fieldLeft + fieldWidth + S(6), labelTop},
                                           {TextWidth(unit) + S(2), line}));
@@ -169,7 +178,7 @@ int TMacroDlg::PlaceRow(int left, int top, int labelWidth, HWND label, HWND fiel
 }
 
 int TMacroDlg::ButtonWidth() const {
-  FontMeasure measure(Font());
+  const FontMeasure& measure = Measure();
   int width = S(75);
   for (HWND b : {ok_, cancel_, help_})
     width = std::max(width, measure.Extent(WithoutAccelerator(WindowTextOf(b))).width + S(16));
@@ -184,7 +193,7 @@ RECT TMacroDlg::FieldArea(int clientWidth, int clientHeight) const {
   const int tipLeft = m + pic + S(12);
   int tipHeight = 0;
   if (tip_) {
-    FontMeasure measure(Font());
+    const FontMeasure& measure = Measure();
     tipHeight =
         measure.WrappedExtent(WithoutAccelerator(WindowTextOf(tip_)), clientWidth - tipLeft - m)
             .height;
@@ -203,15 +212,19 @@ void TMacroDlg::Layout(bool resize) {
   if (resize) {
     // Measure at the design size, grow for what does not fit, then place for good.
     int width = std::max<int>(S(design.cx), 3 * ButtonWidth() + 2 * S(6) + 2 * m);
-    int height = S(design.cy);
+    int needed = 0;
+    measuring_ = true;
     for (int pass = 0; pass < 2; ++pass) {
       RECT area = FieldArea(width, 0);
       area.bottom = kMeasuring;
       const POINT need = LayoutFields(area);
       const int contentBottom = std::max<int>(m + S(64), need.y);
       width = std::max<int>(width, need.x + m);
-      height = std::max(height, contentBottom + S(14) + ButtonHeight() + m);
+      needed = std::max(needed, contentBottom + S(14) + ButtonHeight() + m);
     }
+    measuring_ = false;
+    minClient_ = {width, needed};
+    const int height = HeightFromContent() ? needed : std::max(S(design.cy), needed);
     SetClientSize(hwnd_, width, height, dpi_);
   }
   RECT client{};
@@ -225,7 +238,7 @@ void TMacroDlg::Place(int clientWidth, int clientHeight) {
   PlaceChild(picture_, Rect::FromOriginSize({m, m}, {pic, pic}));
   if (tip_) {
     const int tipLeft = m + pic + S(12);
-    FontMeasure measure(Font());
+    const FontMeasure& measure = Measure();
     const int tipHeight =
         measure.WrappedExtent(WithoutAccelerator(WindowTextOf(tip_)), clientWidth - tipLeft - m)
             .height;
@@ -292,6 +305,7 @@ INT_PTR TMacroDlg::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_HELP: ApplicationHelp(DialogHelpKeyword(kind_)); return TRUE;
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
+      measure_.reset();
       font_.reset(CreateMessageFont(dpi_));
       boldFont_.reset(MakeBold(Font()));
       EnumChildWindows(hwnd_, &SetFontOf, reinterpret_cast<LPARAM>(Font()));
@@ -307,9 +321,15 @@ INT_PTR TMacroDlg::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (Sizeable() && ok_) Place(LOWORD(lParam), HIWORD(lParam));
       break;
     case WM_GETMINMAXINFO:
-      if (Sizeable()) {
+      if (Sizeable() && minClient_.cx > 0) {
+        // The limit is on the client area: sizing frames differ between systems, and a limit
+        // on the window would leave a different client area on each.
+        RECT window{}, client{};
+        GetWindowRect(hwnd_, &window);
+        GetClientRect(hwnd_, &client);
         auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
-        mmi->ptMinTrackSize = {S(356), S(136)};
+        mmi->ptMinTrackSize = {minClient_.cx + (window.right - window.left) - client.right,
+                               minClient_.cy + (window.bottom - window.top) - client.bottom};
         return TRUE;
       }
       break;

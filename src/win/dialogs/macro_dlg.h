@@ -14,6 +14,7 @@
 #include "dialogs/action_fields.h"
 #include "platform/text_source.h"
 #include "win/common/handles.h"
+#include "win/dialogs/dialog_support.h"
 
 namespace tv {
 
@@ -101,6 +102,8 @@ class TMacroDlg {
   virtual POINT LayoutFields(const RECT& area) = 0;
   // The client size at 96 dpi; the dialog grows beyond it when its texts need room.
   virtual SIZE DesignClientSize() const = 0;
+  // The dialog is as high as its fields need rather than its designed height.
+  virtual bool HeightFromContent() const { return false; }
   // Fields under the picture over the whole width rather than beside it under the tip.
   virtual bool WideFields() const { return false; }
   virtual bool Sizeable() const { return false; }
@@ -122,6 +125,8 @@ class TMacroDlg {
   const TextSource& Texts() const { return *ctx_.texts; }
   int S(int size96) const;
   HFONT Font() const { return static_cast<HFONT>(font_.get()); }
+  // Measures in Font(); kept while the font lives (a layout measures many times).
+  const FontMeasure& Measure() const;
   HFONT BoldFont() const { return static_cast<HFONT>(boldFont_.get()); }
   HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
 
@@ -147,6 +152,12 @@ class TMacroDlg {
   // label (if any) after the field. Returns the bottom of the row.
   int PlaceRow(int left, int top, int labelWidth, HWND label, HWND field, int fieldWidth,
                int fieldHeight, HWND unit = nullptr);
+  // Places a child, except while the dialog only measures its fields: each move costs the
+  // window system's time (a combo box moves its list window too), and the fields are placed
+  // for good once the dialog's size is known.
+  void PlaceChild(HWND child, const Rect& r) const {
+    if (!measuring_) tv::PlaceChild(child, r);
+  }
 
   int ComboIndex(int id) const;
   void SetComboIndex(int id, int index);
@@ -185,7 +196,12 @@ class TMacroDlg {
   HWND picture_ = nullptr, tip_ = nullptr, ok_ = nullptr, cancel_ = nullptr, help_ = nullptr;
   UniqueGdiObject font_;
   UniqueGdiObject boldFont_;
+  mutable std::unique_ptr<FontMeasure> measure_;  // holds font_ selected: goes first
   bool closing_ = false;
+  bool measuring_ = false;
+  // The smallest client area a sizeable dialog keeps: its designed width, and the height its
+  // fields need at their smallest.
+  SIZE minClient_{};
 };
 
 // The dialog for the kind.

@@ -10,6 +10,7 @@
 #include "win/common/wstr.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/dialogs/system_cursors.h"
+#include "win/shell/html_label.h"
 #include "win/shell/spin_edit.h"
 
 namespace tv {
@@ -40,7 +41,7 @@ int TimeoutDlg::LayoutTimeoutGroup(int left, int top, int right) {
   const int inner = left + pad;
   const int innerWidth = right - pad - inner;
   int y = top + line + S(6);
-  FontMeasure measure(Font());
+  const FontMeasure& measure = Measure();
   wchar_t text[512] = {};
   GetWindowTextW(description_, text, 512);
   const int descHeight =
@@ -198,10 +199,9 @@ TPixelDlg::~TPixelDlg() {
 }
 
 void TPixelDlg::CreateFields() {
-  INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_LINK_CLASS};
-  InitCommonControlsEx(&icc);
   group_ = AddGroup(801);
-  CreateChild(hwnd_, WC_LINK, L"", WS_TABSTOP, kIdHint, Font());
+  HWND hint = HtmlLabel::Create(hwnd_, kIdHint, WS_VISIBLE | WS_TABSTOP);
+  SendMessageW(hint, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   UpdateUI();
   xLabel_ = AddPlainLabel(L"X:");
   AddNumber(kIdX, kCoordRange);
@@ -222,20 +222,8 @@ POINT TPixelDlg::LayoutFields(const RECT& area) {
   const int inner = area.left + pad;
   const int innerWidth = area.right - pad - inner;
   int y = top + LineHeight() + S(6);
-  // The hint's height: its text without the link markup, wrapped at the label's width.
-  std::u16string plain;
-  {
-    wchar_t text[1024] = {};
-    GetWindowTextW(Item(kIdHint), text, 1024);
-    bool inTag = false;
-    for (const wchar_t* p = text; *p; ++p) {
-      if (*p == L'<') inTag = true;
-      if (!inTag) plain += static_cast<char16_t>(*p);
-      if (*p == L'>') inTag = false;
-    }
-  }
-  FontMeasure measure(Font());
-  const int hintHeight = measure.WrappedExtent(plain, innerWidth - S(4)).height + S(2);
+  HtmlLabel* hint = HtmlLabel::From(Item(kIdHint));
+  const int hintHeight = hint ? hint->HeightFor(innerWidth) : LineHeight();
   PlaceChild(Item(kIdHint), Rect::FromOriginSize({inner, y}, {innerWidth, hintHeight}));
   y += hintHeight + S(10);
   const int labelWidth = WidestText({xLabel_, colorLabel_});
@@ -254,7 +242,7 @@ POINT TPixelDlg::LayoutFields(const RECT& area) {
 
 void TPixelDlg::UpdateUI() {
   const std::u16string hotkey = ctx_.recHotkeyText ? ctx_.recHotkeyText() : std::u16string();
-  SetWindowTextW(Item(kIdHint), W(PixelHint(Texts(), hotkey)).c_str());
+  if (HtmlLabel* hint = HtmlLabel::From(Item(kIdHint))) hint->SetHtml(PixelHint(Texts(), hotkey));
 }
 
 void TPixelDlg::LoadMacroAction() {

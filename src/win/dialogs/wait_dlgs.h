@@ -11,6 +11,8 @@ class TimeoutDlg : public TMacroDlg {
 
  protected:
   bool WideFields() const override { return true; }
+  // The timeout group's texts decide the height: the dialog ends below it.
+  bool HeightFromContent() const override { return true; }
   // The group box "Timeout" with its description (UI text `descriptionTag`), the seconds box
   // between its labels, and the three choices.
   void CreateTimeoutGroup(int descriptionTag);

@@ -4,6 +4,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "i18n/shared_texts.h"
 #include "win/common/dpi.h"
@@ -41,6 +43,10 @@ void DropPendingCharacters() {
   }
 }
 
+// The options of the control that Create is making on this thread, for its WM_CREATE (a control
+// made by class name has none).
+thread_local const HotkeyEditOptions* tCreating = nullptr;
+
 }  // namespace
 
 TVisualHotkeyEdit::TVisualHotkeyEdit() : model_(CurrentSharedTexts(), &SystemKeyNames()) {
@@ -51,8 +57,13 @@ bool TVisualHotkeyEdit::Register() {
   return ControlClass<TVisualHotkeyEdit>::Register(kHotkeyEditClass);
 }
 
-HWND TVisualHotkeyEdit::Create(HWND parent, int id, DWORD style) {
-  return ControlClass<TVisualHotkeyEdit>::Create(kHotkeyEditClass, parent, id, style, 300, 24);
+HWND TVisualHotkeyEdit::Create(HWND parent, int id, DWORD style,
+                               const HotkeyEditOptions& options) {
+  tCreating = &options;
+  HWND hwnd =
+      ControlClass<TVisualHotkeyEdit>::Create(kHotkeyEditClass, parent, id, style, 300, 24);
+  tCreating = nullptr;
+  return hwnd;
 }
 
 TVisualHotkeyEdit* TVisualHotkeyEdit::From(HWND hwnd) {
@@ -60,18 +71,64 @@ TVisualHotkeyEdit* TVisualHotkeyEdit::From(HWND hwnd) {
 }
 
 void TVisualHotkeyEdit::CreateChildren() {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
+  // The warning is a window of its own whose text is its hint, so that the tooltip and screen
+  // readers (and other programs) find the reason where the picture is.
+  warn_ = CreateWindowExW(0, L"Static", L"", WS_CHILD | SS_OWNERDRAW | SS_NOTIFY, 0, 0, 10, 10,
+                          hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHotkeyWarnId)),
+                          GetModuleHandleW(nullptr), nullptr);
+  SetTranslationKind(hwnd_, ComponentKind::HotkeyEdit);
+  RecreateCombo();
+  Sync();
+}
+
+// Windows are made when they are first needed: a settings page holds three of these controls,
+// and each window made costs the window system's time while the page opens.
+void TVisualHotkeyEdit::EnsureButtons() {
+  if (buttons_[0]) return;
   for (int m = 0; m < 4; ++m) {
     buttons_[m] = CreateWindowExW(
         0, L"Button", L"", WS_CHILD | BS_AUTOCHECKBOX | BS_PUSHLIKE, 0, 0, 10, 10, hwnd_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + m)), instance, nullptr);
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + m)),
+        GetModuleHandleW(nullptr), nullptr);
+    if (font_) SendMessageW(buttons_[m], WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    EnableWindow(buttons_[m], IsWindowEnabled(hwnd_));
   }
+  SyncButtons();
+}
+
+void TVisualHotkeyEdit::EnsureTooltip() {
+  if (tooltip_) return;
   tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
-                             0, 0, 0, hwnd_, nullptr, instance, nullptr);
-  SetTranslationKind(hwnd_, ComponentKind::HotkeyEdit);
-  RecreateCombo();
-  LoadPictures();
-  Sync();
+                             0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!tooltip_) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(warn_);
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // Hints of two or three lines rather than one line across the screen.
+  SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ScaleForDpi(320, DpiForWindow(hwnd_)));
+  AddListTools();
+}
+
+void TVisualHotkeyEdit::AddListTools() {
+  if (!tooltip_ || !combo_) return;
+  // The list's own procedure passes the mouse on to the tooltip (ChildProc).
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(combo_);
+  tool.lpszText = hint_.data();
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  if (GetComboBoxInfo(combo_, &info) && info.hwndItem && info.hwndItem != combo_) {
+    tool.uId = reinterpret_cast<UINT_PTR>(info.hwndItem);
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 void TVisualHotkeyEdit::RecreateCombo() {
@@ -84,26 +141,12 @@ void TVisualHotkeyEdit::RecreateCombo() {
       0, 0, 100, 300, hwnd_, reinterpret_cast<HMENU>(kComboId), GetModuleHandleW(nullptr), nullptr);
   if (font_) SendMessageW(combo_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   SendMessageW(combo_, CB_SETMINVISIBLE, kDropDownRows, 0);
-  SetWindowSubclass(combo_, &TVisualHotkeyEdit::ChildProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  Subclass(combo_);
   COMBOBOXINFO info{};
   info.cbSize = sizeof(info);
-  if (GetComboBoxInfo(combo_, &info) && info.hwndItem && info.hwndItem != combo_) {
-    SetWindowSubclass(info.hwndItem, &TVisualHotkeyEdit::ChildProc, 2,
-                      reinterpret_cast<DWORD_PTR>(this));
-  }
-  if (tooltip_) {
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof(tool);
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = hwnd_;
-    tool.uId = reinterpret_cast<UINT_PTR>(combo_);
-    tool.lpszText = hint_.data();
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    if (info.hwndItem && info.hwndItem != combo_) {
-      tool.uId = reinterpret_cast<UINT_PTR>(info.hwndItem);
-      SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-  }
+  if (GetComboBoxInfo(combo_, &info) && info.hwndItem && info.hwndItem != combo_)
+    Subclass(info.hwndItem);
+  AddListTools();
   shownRevision_ = 0;
   Layout();
   if (hadFocus) SetFocus(combo_);
@@ -111,6 +154,7 @@ void TVisualHotkeyEdit::RecreateCombo() {
 
 void TVisualHotkeyEdit::SetHotkeyHint(const std::wstring& hint) {
   hint_ = hint;
+  if (!hint_.empty()) EnsureTooltip();
   if (!tooltip_ || !combo_) return;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
@@ -129,21 +173,33 @@ void TVisualHotkeyEdit::SetHotkeyHint(const std::wstring& hint) {
 void TVisualHotkeyEdit::SetHotkeyTag(int tag) { SetTag(hwnd_, tag); }
 int TVisualHotkeyEdit::HotkeyTag() const { return GetTag(hwnd_); }
 
-void TVisualHotkeyEdit::LoadPictures() {
-  const UINT dpi = DpiForWindow(hwnd_);
-  const int size = ScaleForDpi(kIconSize, dpi);
-  if (size == iconSize_ && resetIcon_) return;
-  if (resetIcon_) DestroyIcon(resetIcon_);
-  if (warnIcon_) DestroyIcon(warnIcon_);
-  iconSize_ = size;
+namespace {
+
+// The pictures by name and size, loaded once for every control of the program (they stay until
+// it ends).
+HICON SharedPicture(const wchar_t* name, int size) {
+  static std::map<std::pair<std::wstring, int>, HICON> pictures;
+  HICON& icon = pictures[{name, size}];
+  if (!icon) {
+    icon = static_cast<HICON>(
+        LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_ICON, size, size, 0));
+  }
+  return icon;
+}
+
+}  // namespace
+
+HICON TVisualHotkeyEdit::ResetPicture() const {
   // On a dark window colour the clear picture is drawn light.
   const bool dark = Luminance(GetSysColor(COLOR_WINDOW)) < 128;
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  resetIcon_ = static_cast<HICON>(LoadImageW(
-      instance, dark ? L"ID_HK_DELICON_WHITE" : L"ID_HK_DELICON", IMAGE_ICON, size, size, 0));
-  warnIcon_ =
-      static_cast<HICON>(LoadImageW(instance, L"ID_HK_WARNICON", IMAGE_ICON, size, size, 0));
+  return SharedPicture(dark ? L"ID_HK_DELICON_WHITE" : L"ID_HK_DELICON", IconSize());
 }
+
+HICON TVisualHotkeyEdit::WarnPicture() const {
+  return SharedPicture(L"ID_HK_WARNICON", IconSize());
+}
+
+int TVisualHotkeyEdit::IconSize() const { return ScaleForDpi(kIconSize, DpiForWindow(hwnd_)); }
 
 int TVisualHotkeyEdit::PreferredHeight() const {
   int height = ScaleForDpi(DEF_BTNHEIGHT, DpiForWindow(hwnd_));
@@ -183,11 +239,13 @@ void TVisualHotkeyEdit::Layout() {
   const int height = client.bottom;
   int x = 0;
   const bool buttons = model_.ButtonsVisible();
+  if (buttons) EnsureButtons();
   for (HWND button : buttons_) {
+    if (!button) continue;
     ShowWindow(button, buttons ? SW_SHOWNA : SW_HIDE);
     if (!buttons) continue;
     const int width = ScaleForDpi(BTNWIDTH, dpi);
-    SetWindowPos(button, nullptr, x, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceIfMoved(button, {x, 0, x + width, height});
     x += width + gap;
   }
   // Room for the pictures stays reserved, so that the list does not jump when they come.
@@ -200,9 +258,50 @@ void TVisualHotkeyEdit::Layout() {
   const int closedHeight = closed.bottom - closed.top;
   const int itemHeight =
       std::max(1, static_cast<int>(SendMessageW(combo_, CB_GETITEMHEIGHT, 0, 0)));
-  SetWindowPos(combo_, nullptr, x, std::max(0, (height - closedHeight) / 2), std::max(0, right - x),
-               closedHeight + itemHeight * kDropDownRows + 2, SWP_NOZORDER | SWP_NOACTIVATE);
+  // A combo box's height is its open list's.
+  const int top = std::max(0, (height - closedHeight) / 2);
+  const RECT list{x, top, std::max(x, right), top + closedHeight + itemHeight * kDropDownRows + 2};
+  RECT now{};
+  GetWindowRect(combo_, &now);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&now), 2);
+  // A closed combo box reports its closed height: only its place and width tell a change.
+  if (now.left != list.left || now.top != list.top || now.right != list.right ||
+      droppedHeight_ != list.bottom - list.top) {
+    droppedHeight_ = list.bottom - list.top;
+    SetWindowPos(combo_, nullptr, list.left, list.top, list.right - list.left, droppedHeight_,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SyncWarning();
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void TVisualHotkeyEdit::PlaceIfMoved(HWND child, const RECT& r) {
+  RECT now{};
+  GetWindowRect(child, &now);
+  MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&now), 2);
+  if (!EqualRect(&now, &r)) {
+    SetWindowPos(child, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void TVisualHotkeyEdit::SyncWarning() {
+  if (!warn_) return;
+  const RECT r = WarnRect();
+  const bool shown = r.right > r.left;
+  if (shown) {
+    EnsureTooltip();
+    PlaceIfMoved(warn_, r);
+  }
+  const std::wstring hint = shown ? W(model_.WarnHint()) : std::wstring();
+  if (hint != warnHint_) {
+    warnHint_ = hint;
+    SetWindowTextW(warn_, warnHint_.c_str());
+    // An open tooltip shows the new reason at once.
+    if (tooltip_) SendMessageW(tooltip_, TTM_UPDATE, 0, 0);
+  }
+  if (shown != (IsWindowVisible(warn_) != FALSE)) ShowWindow(warn_, shown ? SW_SHOWNA : SW_HIDE);
+  InvalidateRect(warn_, nullptr, TRUE);
 }
 
 void TVisualHotkeyEdit::Paint() {
@@ -210,12 +309,13 @@ void TVisualHotkeyEdit::Paint() {
   HDC dc = BeginPaint(hwnd_, &ps);
   auto draw = [&](HICON icon, RECT r) {
     if (!icon || r.right <= r.left) return;
-    const int x = r.left + (r.right - r.left - iconSize_) / 2;
-    const int y = r.top + (r.bottom - r.top - iconSize_) / 2;
-    DrawIconEx(dc, x, y, icon, iconSize_, iconSize_, 0, nullptr, DI_NORMAL);
+    const int size = IconSize();
+    const int x = r.left + (r.right - r.left - size) / 2;
+    const int y = r.top + (r.bottom - r.top - size) / 2;
+    DrawIconEx(dc, x, y, icon, size, size, 0, nullptr, DI_NORMAL);
   };
-  draw(resetIcon_, ResetRect());
-  draw(warnIcon_, WarnRect());
+  const RECT reset = ResetRect();
+  if (reset.right > reset.left) draw(ResetPicture(), reset);
   EndPaint(hwnd_, &ps);
 }
 
@@ -232,7 +332,21 @@ void TVisualHotkeyEdit::Sync() {
   if (!combo_) return;
   syncing_ = true;
   if (model_.Editable() != comboEditable_) RecreateCombo();
-  const bool buttonsShown = (GetWindowLongW(buttons_[0], GWL_STYLE) & WS_VISIBLE) != 0;
+  const bool buttonsShown =
+      buttons_[0] && (GetWindowLongW(buttons_[0], GWL_STYLE) & WS_VISIBLE) != 0;
+  SyncButtons();
+  if (shownRevision_ != model_.ListRevision()) FillCombo();
+  SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex()), 0);
+  if (comboEditable_ && model_.ItemIndex() < 0)
+    SetWindowTextW(combo_, W(model_.ComboText()).c_str());
+  if (buttonsShown != model_.ButtonsVisible()) Layout();
+  SyncWarning();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  syncing_ = false;
+}
+
+void TVisualHotkeyEdit::SyncButtons() {
+  if (!buttons_[0]) return;
   for (int m = 0; m < 4; ++m) {
     const auto modifier = static_cast<HotkeyEditModel::Modifier>(m);
     const std::wstring caption = W(model_.ModifierCaption(modifier));
@@ -241,13 +355,6 @@ void TVisualHotkeyEdit::Sync() {
     if (caption != current) SetWindowTextW(buttons_[m], caption.c_str());
     Button_SetCheck(buttons_[m], model_.ModifierDown(modifier) ? BST_CHECKED : BST_UNCHECKED);
   }
-  if (shownRevision_ != model_.ListRevision()) FillCombo();
-  SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex()), 0);
-  if (comboEditable_ && model_.ItemIndex() < 0)
-    SetWindowTextW(combo_, W(model_.ComboText()).c_str());
-  if (buttonsShown != model_.ButtonsVisible()) Layout();
-  InvalidateRect(hwnd_, nullptr, TRUE);
-  syncing_ = false;
 }
 
 void TVisualHotkeyEdit::ModelChanged() {
@@ -265,9 +372,26 @@ void TVisualHotkeyEdit::Change(const std::function<void()>& change) {
   Sync();
 }
 
+void TVisualHotkeyEdit::SetConflictHint(const std::u16string& hint) {
+  if (hint == model_.ConflictHint()) return;
+  model_.SetConflictHint(hint);
+  if (hwnd_) Sync();
+}
+
 void TVisualHotkeyEdit::Translate() {
   model_.Translate();
   Sync();
+}
+
+HBRUSH TVisualHotkeyEdit::Background(HDC dc) const {
+  // The control's colour follows its parent's.
+  HBRUSH brush = nullptr;
+  if (HWND parent = GetParent(hwnd_)) {
+    brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
+                                                  reinterpret_cast<WPARAM>(dc),
+                                                  reinterpret_cast<LPARAM>(hwnd_)));
+  }
+  return brush ? brush : GetSysColorBrush(COLOR_BTNFACE);
 }
 
 bool TVisualHotkeyEdit::Contains(HWND other) const {
@@ -276,21 +400,44 @@ bool TVisualHotkeyEdit::Contains(HWND other) const {
 
 bool TVisualHotkeyEdit::Focused() const { return Contains(GetFocus()); }
 
-LRESULT CALLBACK TVisualHotkeyEdit::ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                              UINT_PTR id, DWORD_PTR data) {
-  auto* self = reinterpret_cast<TVisualHotkeyEdit*>(data);
-  if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &TVisualHotkeyEdit::ChildProc, id);
+void TVisualHotkeyEdit::Subclass(HWND child) {
+  // The window's own procedure is replaced, the object kept in its user data. The common
+  // controls' subclass chain would look its data up with GetProp on every message the list
+  // receives, each a call into the window server under Wine: filling the list alone took tens of
+  // milliseconds.
+  SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  const auto original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TVisualHotkeyEdit::ChildProc)));
+  (child == combo_ ? comboProc_ : editProc_) = original;
+}
+
+LRESULT CALLBACK TVisualHotkeyEdit::ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<TVisualHotkeyEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  const WNDPROC original = hwnd == self->combo_ ? self->comboProc_ : self->editProc_;
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return CallWindowProcW(original, hwnd, msg, wParam, lParam);
+  }
+  if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && self->tooltip_) {
+    MSG m{hwnd, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+    SendMessageW(self->tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+  }
   LRESULT result = 0;
   try {
-    if (self && self->ChildMessage(hwnd, msg, wParam, lParam, result)) return result;
+    if (self->ChildMessage(hwnd, msg, wParam, lParam, result)) return result;
   } catch (...) {
   }
-  return DefSubclassProc(hwnd, msg, wParam, lParam);
+  return CallWindowProcW(original, hwnd, msg, wParam, lParam);
 }
 
 bool TVisualHotkeyEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM lParam,
                                      LRESULT& result) {
-  const bool dropped = SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+  // Asked only for the keys: every message the list receives passes through here, the query
+  // itself too, so asking up front would recurse on every one of them (Wine cuts the recursion
+  // 64 deep, and each level reads the subclass data from the window server).
+  auto dropped = [this] { return SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0) != 0; };
   switch (msg) {
     case WM_GETDLGCODE: {
       // Every key belongs to the control (Enter and Esc too: they can be hotkeys), except Tab
@@ -298,7 +445,7 @@ bool TVisualHotkeyEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM
       const auto* m = reinterpret_cast<const MSG*>(lParam);
       const bool tab = m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) &&
                        m->wParam == (m->message == WM_KEYDOWN ? VK_TAB : L'\t');
-      if (dropped) return false;
+      if (dropped()) return false;
       if (tab && !model_.WantTab) {
         result = DLGC_WANTCHARS | DLGC_WANTARROWS;
       } else {
@@ -309,7 +456,7 @@ bool TVisualHotkeyEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM
     }
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-      if (dropped) return false;  // the open list takes its navigation keys
+      if (dropped()) return false;  // the open list takes its navigation keys
       const auto vk = static_cast<uint8_t>(wParam);
       if (vk == VK_TAB && !model_.WantTab) return false;
       const HeldModifiers held = CurrentModifiers();
@@ -320,7 +467,7 @@ bool TVisualHotkeyEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM
     }
     case WM_KEYUP:
     case WM_SYSKEYUP:
-      if (dropped) return false;
+      if (dropped()) return false;
       // Swallowed: a released Alt would otherwise open the window menu.
       model_.KeyUp();
       result = 0;
@@ -352,15 +499,42 @@ LRESULT TVisualHotkeyEdit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   switch (msg) {
-    case WM_CREATE: CreateChildren(); return 0;
+    case WM_CREATE:
+      // Made with its options, the key list is built and filled once.
+      if (const HotkeyEditOptions* options = std::exchange(tCreating, nullptr)) {
+        model_.SetKeyViewMode(options->keyViewMode);
+        model_.SetRestrictHotkeys(options->restrictHotkeys);
+        font_ = options->font;
+      }
+      CreateChildren();
+      return 0;
     case WM_DESTROY:
-      if (resetIcon_) DestroyIcon(resetIcon_);
-      if (warnIcon_) DestroyIcon(warnIcon_);
-      resetIcon_ = warnIcon_ = nullptr;
       if (tooltip_) DestroyWindow(tooltip_);
       tooltip_ = nullptr;
       break;
     case WM_SIZE: Layout(); return 0;
+    case WM_DRAWITEM: {
+      auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+      if (di->hwndItem != warn_) break;
+      FillRect(di->hDC, &di->rcItem, Background(di->hDC));
+      if (HICON icon = WarnPicture()) {
+        const int size = IconSize();
+        const int x = di->rcItem.left + (di->rcItem.right - di->rcItem.left - size) / 2;
+        const int y = di->rcItem.top + (di->rcItem.bottom - di->rcItem.top - size) / 2;
+        DrawIconEx(di->hDC, x, y, icon, size, size, 0, nullptr, DI_NORMAL);
+      }
+      return TRUE;
+    }
+    case WM_NOTIFY: {
+      auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+      if (hdr->hwndFrom == tooltip_ && hdr->code == TTN_GETDISPINFOW &&
+          reinterpret_cast<HWND>(hdr->idFrom) == warn_) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        info->lpszText = warnHint_.data();
+        return 0;
+      }
+      break;
+    }
     case WM_WINDOWPOSCHANGING: {
       // The control is as high as its key list, whatever its parent asks for.
       auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
@@ -368,10 +542,11 @@ LRESULT TVisualHotkeyEdit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_SETFONT: {
+      if (reinterpret_cast<HFONT>(wParam) == font_ && combo_) return 0;
       font_ = reinterpret_cast<HFONT>(wParam);
-      for (HWND button : buttons_) SendMessageW(button, WM_SETFONT, wParam, FALSE);
+      for (HWND button : buttons_)
+        if (button) SendMessageW(button, WM_SETFONT, wParam, FALSE);
       if (combo_) SendMessageW(combo_, WM_SETFONT, wParam, FALSE);
-      LoadPictures();
       RECT r{};
       GetWindowRect(hwnd_, &r);
       SetWindowPos(hwnd_, nullptr, 0, 0, r.right - r.left, PreferredHeight(),
@@ -382,28 +557,22 @@ LRESULT TVisualHotkeyEdit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
     case WM_DPICHANGED_AFTERPARENT:
-      LoadPictures();
       Layout();
+      InvalidateRect(hwnd_, nullptr, TRUE);
       return 0;
     case WM_ENABLE:
-      for (HWND button : buttons_) EnableWindow(button, static_cast<BOOL>(wParam));
+      for (HWND button : buttons_)
+        if (button) EnableWindow(button, static_cast<BOOL>(wParam));
       EnableWindow(combo_, static_cast<BOOL>(wParam));
       InvalidateRect(hwnd_, nullptr, TRUE);
       return 0;
     case WM_SETFOCUS: SetFocus(combo_); return 0;
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: {
-      // The control's colour follows its parent's.
       HDC dc = reinterpret_cast<HDC>(wParam);
       RECT r{};
       GetClientRect(hwnd_, &r);
-      HBRUSH brush = nullptr;
-      if (HWND parent = GetParent(hwnd_)) {
-        brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
-                                                      reinterpret_cast<WPARAM>(dc),
-                                                      reinterpret_cast<LPARAM>(hwnd_)));
-      }
-      FillRect(dc, &r, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+      FillRect(dc, &r, Background(dc));
       return 1;
     }
     case WM_CTLCOLORSTATIC:

@@ -2,8 +2,9 @@
 // TVisualHotkeyEdit: the control that edits a hotkey code (window class "TvVisualHotkeyEdit").
 // Left to right: four toggle buttons for Shift, Ctrl, Alt and Win (full mode only), the key
 // list (typing is suppressed: a key pressed while it has the focus becomes the combination),
-// a picture that clears the control and a warning picture for a combination that makes no good
-// global hotkey. It tells its parent of every change with WM_COMMAND (its id, EN_CHANGE).
+// a picture that clears the control and a warning picture with its reason as a tooltip: a
+// combination that makes no good global hotkey, or one its owner says is taken or chosen twice.
+// It tells its parent of every change with WM_COMMAND (its id, EN_CHANGE).
 // Create it by class name or with Create; the object lives as long as its window.
 #include <windows.h>
 
@@ -15,11 +16,21 @@
 namespace tv {
 
 inline constexpr wchar_t kHotkeyEditClass[] = L"TvVisualHotkeyEdit";
+// The warning picture, a child window whose text is the warning's hint (empty while hidden).
+inline constexpr int kHotkeyWarnId = 30;
+
+// What a hotkey edit is made with: the key list is built and filled once, for these.
+struct HotkeyEditOptions {
+  TKeyViewMode keyViewMode = kvmFull;
+  bool restrictHotkeys = true;
+  HFONT font = nullptr;
+};
 
 class TVisualHotkeyEdit {
  public:
   static bool Register();
-  static HWND Create(HWND parent, int id, DWORD style = WS_VISIBLE | WS_TABSTOP);
+  static HWND Create(HWND parent, int id, DWORD style = WS_VISIBLE | WS_TABSTOP,
+                     const HotkeyEditOptions& options = {});
   // The object behind a hotkey edit window; null for other windows.
   static TVisualHotkeyEdit* From(HWND hwnd);
 
@@ -33,6 +44,10 @@ class TVisualHotkeyEdit {
   uint16_t Hotkey() const { return model_.Hotkey(); }
   void SetHotkey(uint16_t code) { model_.SetHotkey(code); }
   bool IsBadHotkey() const { return model_.IsBadHotkey(); }
+  // A warning the owner knows of (the combination is taken, or chosen twice), with its hint;
+  // empty takes it back. No change notice follows.
+  void SetConflictHint(const std::u16string& hint);
+  HWND Warning() const { return warn_; }
   // The properties: each change rebuilds the key list and shows the code again.
   void SetKeyViewMode(TKeyViewMode mode) {
     Change([&] { model_.SetKeyViewMode(mode); });
@@ -80,30 +95,43 @@ class TVisualHotkeyEdit {
  private:
   TVisualHotkeyEdit();
   friend struct ControlClass<TVisualHotkeyEdit>;
-  static LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                    DWORD_PTR data);
+  // The key list and its edit box run through ChildProc, which hands them to ChildMessage.
+  void Subclass(HWND child);
+  static LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
   bool ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Change(const std::function<void()>& change);
   void CreateChildren();
   void RecreateCombo();
   void Layout();
+  void PlaceIfMoved(HWND child, const RECT& r);
   void Paint();
+  void EnsureButtons();
+  void EnsureTooltip();
+  void AddListTools();
+  void SyncButtons();
+  HICON ResetPicture() const;
+  HICON WarnPicture() const;
+  int IconSize() const;
+  // The warning picture's place, visibility and hint.
+  void SyncWarning();
+  HBRUSH Background(HDC dc) const;
   // Puts the model's state on the screen (buttons, list, selection, pictures).
   void Sync();
   void FillCombo();
   void ModelChanged();
-  void LoadPictures();
   bool Contains(HWND other) const;
 
   HWND hwnd_ = nullptr;
   HWND combo_ = nullptr;
+  WNDPROC comboProc_ = nullptr;  // the key list's and its edit box's own procedures
+  WNDPROC editProc_ = nullptr;
   HWND buttons_[4] = {};
   HWND tooltip_ = nullptr;
+  HWND warn_ = nullptr;
+  std::wstring warnHint_;
   HFONT font_ = nullptr;
-  HICON resetIcon_ = nullptr;
-  HICON warnIcon_ = nullptr;
-  int iconSize_ = 0;
+  int droppedHeight_ = 0;  // the key list's height with its list open, as last placed
   HotkeyEditModel model_;
   uint64_t shownRevision_ = 0;
   bool comboEditable_ = true;

@@ -19,6 +19,12 @@ void UnregisterHotkeyCode(HWND window, uint16_t code) {
   if (code != 0) UnregisterHotKey(window, code);
 }
 
+bool HotkeyFree(HWND window, uint16_t code) {
+  if (!RegisterHotkeyCode(window, code)) return false;
+  UnregisterHotkeyCode(window, code);
+  return true;
+}
+
 std::optional<std::u16string> WinKeyNameSource::SystemKeyName(uint8_t virtualKey) const {
   const UINT scan = MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC);
   if (scan == 0) return std::nullopt;

@@ -16,11 +16,16 @@ namespace tv {
 // nothing for code 0. A combination another program holds fails quietly (false).
 bool RegisterHotkeyCode(HWND window, uint16_t code);
 void UnregisterHotkeyCode(HWND window, uint16_t code);
+// The system would register the combination now: a trial registration for `window` succeeds
+// and is undone at once. Another window of this thread holding it counts as refusing.
+bool HotkeyFree(HWND window, uint16_t code);
 
 class WinHotkeyRegistrar final : public HotkeyRegistrar {
  public:
   explicit WinHotkeyRegistrar(HWND window) : window_(window) {}
-  void RegisterHotkeyCode(uint16_t code) override { tv::RegisterHotkeyCode(window_, code); }
+  bool RegisterHotkeyCode(uint16_t code) override {
+    return tv::RegisterHotkeyCode(window_, code);
+  }
   void UnregisterHotkeyCode(uint16_t code) override { tv::UnregisterHotkeyCode(window_, code); }
 
  private:

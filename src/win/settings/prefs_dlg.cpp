@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "win/common/dpi.h"
@@ -12,7 +13,9 @@
 #include "win/common/window_text.h"
 #include "win/common/wstr.h"
 #include "win/dialogs/dialog_support.h"
+#include "hotkeys/hotkey_conflicts.h"
 #include "win/hotkeys/hotkey_edit.h"
+#include "win/hotkeys/win_hotkeys.h"
 #include "win/i18n/translate_window.h"
 #include "win/shell/bubble_help.h"
 #include "win/shell/help_button.h"
@@ -28,16 +31,22 @@ constexpr char16_t kHelpKeyword[] = u"settings";
 constexpr UINT_PTR kBubbleTimer = 1;
 constexpr UINT kBubbleDelayMs = 500;
 
-HWND g_dialog = nullptr;
-
 struct PrefsState {
+  // The showing's settings and context (a copy, kept while the dialog waits hidden).
   TSettings* settings = nullptr;
+  std::optional<PrefsDlgContext> own;
   PrefsDlgContext* context = nullptr;
   HWND owner = nullptr;
   HWND hwnd = nullptr;
   UniqueGdiObject font;
+  UINT dpi = 0;  // laid out for
   bool filling = false;
   int page = 0;
+  // The modal run: shown, the loop runs, its result; destroyed with its owner meanwhile.
+  bool showing = false;
+  bool running = false;
+  bool destroyed = false;
+  INT_PTR result = IDCANCEL;
   HWND balloon = nullptr;  // the balloon this dialog showed, while it may still be current
 
   HWND tree = nullptr, reset = nullptr, ok = nullptr, cancel = nullptr, help = nullptr;
@@ -58,13 +67,48 @@ struct PrefsState {
        langLabel = nullptr, lang = nullptr;
 
   std::array<std::vector<HWND>, kPageCount> pages;
+  // Per hotkey box (page order): the code last asked about and whether the system refused it.
+  std::array<uint16_t, kHotkeyCount> probed{};
+  std::array<bool, kHotkeyCount> taken{};
 };
+
+// The dialog, made once for its owner and shown again for each use.
+PrefsState* g_prefs = nullptr;
 
 bool Checked(HWND check) { return Button_GetCheck(check) == BST_CHECKED; }
 void SetChecked(HWND check, bool on) { Button_SetCheck(check, on ? BST_CHECKED : BST_UNCHECKED); }
 
 TStdSpinEdit& Spin(HWND hwnd) { return *TStdSpinEdit::From(hwnd); }
 TVisualHotkeyEdit& HotkeyEdit(HWND hwnd) { return *TVisualHotkeyEdit::From(hwnd); }
+
+std::array<HWND, kHotkeyCount> HotkeyEdits(const PrefsState& st) {
+  return {st.rec, st.newRec, st.play};
+}
+
+// The system would give the combination to the program: it holds it already, or a trial
+// registration for the dialog succeeds (and is undone at once).
+bool HotkeyAvailable(const PrefsState& st, uint16_t code) {
+  if (st.context->hotkeyActive && st.context->hotkeyActive(code)) return true;
+  return HotkeyFree(st.hwnd, code);
+}
+
+// The warnings of the hotkey page: a box whose combination changed is asked about once; a
+// combination the system refuses, or one chosen twice, shows the warning with its reason.
+void UpdateHotkeyWarnings(PrefsState& st) {
+  const std::array<HWND, kHotkeyCount> edits = HotkeyEdits(st);
+  std::array<uint16_t, kHotkeyCount> codes{};
+  for (size_t i = 0; i < edits.size(); ++i) {
+    if (!edits[i]) return;
+    codes[i] = HotkeyEdit(edits[i]).Hotkey();
+    if (codes[i] != st.probed[i]) {
+      st.probed[i] = codes[i];
+      st.taken[i] = codes[i] != 0 && !HotkeyAvailable(st, codes[i]);
+    }
+  }
+  const auto conflicts = FindHotkeyConflicts(codes, st.taken);
+  for (size_t i = 0; i < edits.size(); ++i)
+    HotkeyEdit(edits[i]).SetConflictHint(HotkeyConflictHint(st.context->texts, conflicts[i]));
+}
 
 void UpdatePercent(PrefsState& st) {
   const int position = static_cast<int>(SendMessageW(st.sense, TBM_GETPOS, 0, 0));
@@ -209,6 +253,7 @@ void ResetPage(PrefsState& st) {
 }
 
 void Layout(PrefsState& st, UINT dpi) {
+  st.dpi = dpi;
   st.font.reset(CreateMessageFont(dpi));
   HFONT font = static_cast<HFONT>(st.font.get());
   // The dialog's own controls: the composite ones pass the font on to their parts.
@@ -421,6 +466,13 @@ void CreateControls(PrefsState& st) {
   SetTag(st.help, 6);
 }
 
+// Every tagged control and the hotkey boxes' key names in the current language.
+void TranslateTexts(PrefsState& st) {
+  Translate(st.context->language, st.hwnd);
+  for (HWND h : {st.rec, st.newRec, st.play}) HotkeyEdit(h).Translate();
+  UpdateHotkeyWarnings(st);
+}
+
 void Retranslate(PrefsState& st) {
   // The texts of the new language: the tree's nodes, the list's first entry, every tagged
   // control, then the layout for the new text widths.
@@ -428,8 +480,7 @@ void Retranslate(PrefsState& st) {
   const int item = static_cast<int>(SendMessageW(st.lang, CB_GETCURSEL, 0, 0));
   st.context->defaultLanguage = item == 0;
   FillLanguages(st);
-  Translate(st.context->language, st.hwnd);
-  for (HWND h : {st.rec, st.newRec, st.play}) HotkeyEdit(h).Translate();
+  TranslateTexts(st);
   Layout(st, DpiForWindow(st.hwnd));
   ShowPage(st, st.page);
 }
@@ -460,27 +511,26 @@ void ShowBalloon(PrefsState& st) {
   st.balloon = CurrentBubbleHelp();
 }
 
+// Ends the modal run with this result; the dialog waits hidden for the next one.
+void Close(PrefsState& st, INT_PTR result) {
+  st.result = result;
+  st.running = false;
+  KillTimer(st.hwnd, kBubbleTimer);
+  HideBalloon(st);
+}
+
 INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   auto* st = reinterpret_cast<PrefsState*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   switch (msg) {
     case WM_INITDIALOG: {
+      // The controls, placed for the owner's resolution; every showing fills them.
       st = reinterpret_cast<PrefsState*>(lParam);
       SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
       st->hwnd = hwnd;
-      g_dialog = hwnd;
       SetWindowTextW(hwnd, W(st->context->texts.Text(890)).c_str());
       SetTag(hwnd, 890);
       CreateControls(*st);
-      st->page = PrefsPageFor(st->context->balloon, st->context->page);
-      if (st->page < 0) st->page = 0;
-      FillTree(*st);
-      LoadSettings(*st);
       Layout(*st, DpiForWindow(st->owner ? st->owner : hwnd));
-      ShowPage(*st, st->page);
-      CenterOnOwner(hwnd, st->owner);
-      SetFocus(st->tree);
-      // The prepared balloon comes once the dialog is up.
-      if (st->context->balloon >= 0) SetTimer(hwnd, kBubbleTimer, kBubbleDelayMs, nullptr);
       return FALSE;
     }
     case WM_TIMER:
@@ -530,13 +580,19 @@ INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       if (HelpButtonClicked(reinterpret_cast<HWND>(lParam))) return TRUE;
       switch (id) {
         case IDOK:
+          if (!st->running) return TRUE;
           SaveSettings(*st);
-          EndDialog(hwnd, IDOK);
+          Close(*st, IDOK);
           return TRUE;
-        case IDCANCEL: EndDialog(hwnd, IDCANCEL); return TRUE;
+        case IDCANCEL: Close(*st, IDCANCEL); return TRUE;
         case kPrefsReset: ResetPage(*st); return TRUE;
         case kPrefsSavePath:
         case kPrefsBlock: UpdateEnabled(*st); return TRUE;
+        case kPrefsRecHotkey:
+        case kPrefsNewRecHotkey:
+        case kPrefsPlayHotkey:
+          if (code == EN_CHANGE) UpdateHotkeyWarnings(*st);
+          return TRUE;
         case kPrefsLanguage:
           if (code == CBN_SELCHANGE && !st->filling) {
             const int item = static_cast<int>(SendMessageW(st->lang, CB_GETCURSEL, 0, 0));
@@ -549,25 +605,113 @@ INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       break;
     }
     case WM_DESTROY:
-      if (st) HideBalloon(*st);
-      g_dialog = nullptr;
+      // Gone with its owner, perhaps while it runs: the run ends and frees the state.
+      if (!st) break;
+      HideBalloon(*st);
+      if (g_prefs == st) g_prefs = nullptr;
+      SetWindowLongPtrW(hwnd, DWLP_USER, 0);
+      st->destroyed = true;
+      st->running = false;
+      if (!st->showing) delete st;
       break;
     default: break;
   }
   return FALSE;
 }
 
-}  // namespace
-
-bool ShowPrefsDlg(HWND owner, TSettings& settings, PrefsDlgContext& context) {
-  PrefsState st;
-  st.settings = &settings;
-  st.context = &context;
-  st.owner = owner;
-  return RunEmptyDialog(owner, PrefsDlgProc, reinterpret_cast<LPARAM>(&st)) == IDOK;
+// Shown modally, as a dialog box runs: the owner disabled while it shows, the dialog's keys
+// handled by the dialog manager, a quit message passed on once it is hidden again.
+INT_PTR RunModal(PrefsState& st, PrefsDlgContext& caller) {
+  HWND owner = st.owner;
+  const bool ownerEnabled = owner && IsWindowEnabled(owner);
+  if (ownerEnabled) EnableWindow(owner, FALSE);
+  st.result = IDCANCEL;
+  st.running = true;
+  st.showing = true;
+  ShowWindow(st.hwnd, SW_SHOWNORMAL);
+  SetForegroundWindow(st.hwnd);
+  SetFocus(st.tree);
+  // The prepared balloon comes once the dialog is up.
+  if (st.context->balloon >= 0) SetTimer(st.hwnd, kBubbleTimer, kBubbleDelayMs, nullptr);
+  std::optional<int> quit;
+  MSG msg;
+  while (st.running) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) quit = static_cast<int>(msg.wParam);
+    if (got <= 0) break;
+    if (!IsDialogMessageW(st.hwnd, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  const INT_PTR result = st.destroyed ? IDCANCEL : st.result;
+  st.showing = false;
+  st.running = false;
+  // What the run changed in its copy of the context.
+  caller.relativeMouseMove = st.context->relativeMouseMove;
+  caller.defaultLanguage = st.context->defaultLanguage;
+  caller.balloon = st.context->balloon;
+  if (ownerEnabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+  if (st.destroyed) {
+    delete &st;
+  } else {
+    if (GetActiveWindow() == st.hwnd && owner) SetForegroundWindow(owner);
+    SetWindowPos(st.hwnd, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  }
+  if (quit) PostQuitMessage(*quit);
+  return result;
 }
 
-HWND PrefsDlgWindow() { return g_dialog; }
+}  // namespace
+
+void CreatePrefsDlg(HWND owner, const PrefsDlgContext& context) {
+  if (g_prefs && g_prefs->owner == owner) return;
+  if (g_prefs && !g_prefs->showing) DestroyWindow(g_prefs->hwnd);
+  if (g_prefs) return;
+  auto* st = new PrefsState;
+  st->owner = owner;
+  st->own.emplace(context);
+  st->context = &*st->own;
+  if (!CreateEmptyDialog(owner, PrefsDlgProc, reinterpret_cast<LPARAM>(st))) {
+    delete st;
+    return;
+  }
+  g_prefs = st;
+}
+
+bool ShowPrefsDlg(HWND owner, TSettings& settings, PrefsDlgContext& context) {
+  if (g_prefs && g_prefs->showing) {
+    SetForegroundWindow(g_prefs->hwnd);
+    return false;
+  }
+  CreatePrefsDlg(owner, context);
+  if (!g_prefs) return false;
+  PrefsState& st = *g_prefs;
+  st.settings = &settings;
+  st.own.emplace(context);
+  st.context = &*st.own;
+  // The language may have changed since the dialog was last shown, and the resolution with the
+  // owner's monitor.
+  const UINT dpi = DpiForWindow(owner ? owner : st.hwnd);
+  const bool otherLanguage = WindowTextOf(st.hwnd) != context.texts.Text(890);
+  if (otherLanguage) TranslateTexts(st);
+  if (otherLanguage || dpi != st.dpi) Layout(st, dpi);
+  st.page = PrefsPageFor(context.balloon, context.page);
+  if (st.page < 0) st.page = 0;
+  FillTree(st);
+  LoadSettings(st);
+  // Every combination is asked about again: another program may have taken or let go of one.
+  st.probed = {};
+  UpdateHotkeyWarnings(st);
+  ShowPage(st, st.page);
+  CenterOnOwner(st.hwnd, owner);
+  return RunModal(st, context) == IDOK;
+}
+
+bool PrefsDlgMade() { return g_prefs != nullptr; }
+
+HWND PrefsDlgWindow() { return g_prefs && g_prefs->showing ? g_prefs->hwnd : nullptr; }
 
 int PrefsPageFor(int balloon, int page) {
   switch (balloon) {
@@ -579,10 +723,9 @@ int PrefsPageFor(int balloon, int page) {
 }
 
 void ShowPrefsBalloon(int balloon) {
-  HWND dialog = g_dialog;
+  HWND dialog = PrefsDlgWindow();
   if (!dialog) return;
-  auto* st = reinterpret_cast<PrefsState*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  if (!st) return;
+  PrefsState* st = g_prefs;
   SetForegroundWindow(dialog);
   st->context->balloon = balloon;
   const int page = PrefsPageFor(balloon, -1);
@@ -591,9 +734,9 @@ void ShowPrefsBalloon(int balloon) {
 }
 
 HWND PrefsBalloonWindow() {
-  if (!g_dialog) return nullptr;
-  auto* st = reinterpret_cast<PrefsState*>(GetWindowLongPtrW(g_dialog, DWLP_USER));
-  return st && st->balloon == CurrentBubbleHelp() ? st->balloon : nullptr;
+  if (!PrefsDlgWindow()) return nullptr;
+  PrefsState* st = g_prefs;
+  return st->balloon == CurrentBubbleHelp() ? st->balloon : nullptr;
 }
 
 }  // namespace tv

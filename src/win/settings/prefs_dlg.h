@@ -26,10 +26,19 @@ struct PrefsDlgContext {
   // A balloon shown 500 ms after the dialog comes up: 0 at "Pause on keys", 1 at "Pause on
   // mouse move" (UI text 65), 2 at the start/stop recording hotkey (UI text 66); -1 none.
   int balloon = -1;
+  // The program holds this combination as one of its hotkeys now. The hotkey page asks the
+  // system about other combinations when they are chosen, and warns of those it would refuse.
+  std::function<bool(uint16_t code)> hotkeyActive;
 };
 
-// Shows the dialog modally. On OK the controls are copied into `settings` (and
-// context.relativeMouseMove) and true is returned; Cancel changes nothing.
+// The dialog is made once for its owner, hidden, and shown again for every use (it goes with
+// its owner): opening it then only fills and shows it. Makes it ahead of its first showing.
+void CreatePrefsDlg(HWND owner, const PrefsDlgContext& context);
+bool PrefsDlgMade();
+
+// Shows the dialog modally (made now if it was not). On OK the controls are copied into
+// `settings` (and context.relativeMouseMove) and true is returned; Cancel changes nothing.
+// While it shows, another call brings it to the front and returns false.
 bool ShowPrefsDlg(HWND owner, TSettings& settings, PrefsDlgContext& context);
 
 // The window of the dialog while it is shown (null otherwise).

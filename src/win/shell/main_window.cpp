@@ -77,6 +77,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   app_.EndUpdate();
   documents_->OpenStartDocument();
   StartDelayTimer();
+  PrepareSettingsDialog();
   return true;
 }
 
@@ -224,6 +225,7 @@ void TtvMain::OnDpiChanged(UINT dpi, const RECT* suggested) {
 LRESULT TtvMain::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (HandleTrayMessage(msg, wParam, lParam)) return 0;
   if (HandleRibbonMessage(msg, wParam, lParam)) return 0;
+  if (HandleSettingsMessage(msg, wParam)) return 0;
   switch (msg) {
     case WM_COPYDATA: {
       const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);

@@ -125,8 +125,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // the last request is kept.
   std::function<void(const std::u16string&, TBubbleType, uint32_t)> onBalloon;
   const std::u16string& LastBalloon() const { return lastBalloon_; }
-  // The tray icon's hidden window (main_window_tray.cpp).
+  // The tray icon's hidden window and its tooltip (main_window_tray.cpp).
   HWND TrayWindow() const;
+  std::u16string TrayTip() const;
   // Opens the settings dialog with its balloon at control n (0 pause on keys, 1 pause on mouse
   // move): a click on a pause balloon leads there. OpenSettingsAt unless a test listens.
   std::function<void(int balloon)> openSettingsAtBalloon;
@@ -233,6 +234,10 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // At the end, unless started with -exit.
   void WriteSettingsAtEnd();
   void SettingsActExecute(int balloon, int page);
+  // The settings dialog is made hidden once the program is first idle, and reused
+  // (main_window_settings).
+  void PrepareSettingsDialog();
+  bool HandleSettingsMessage(UINT msg, WPARAM wParam);
   // The tray icon (main_window_tray.cpp); true when the message was the tray's alone.
   void CreateTray();
   bool HandleTrayMessage(UINT msg, WPARAM wParam, LPARAM lParam);

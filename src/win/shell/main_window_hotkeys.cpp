@@ -22,7 +22,11 @@ struct TtvMain::HotkeyParts final : GlobalHotkeysHost {
   // of the main window (a modal dialog while another program has the focus).
   HWND ActiveForm() const {
     HWND active = GetActiveWindow();
-    if (!active && main.hwnd()) active = GetLastActivePopup(main.hwnd());
+    if (!active && main.hwnd()) {
+      active = GetLastActivePopup(main.hwnd());
+      // A dialog that waits hidden for its next showing is no form in front.
+      if (active && !IsWindowVisible(active)) active = main.hwnd();
+    }
     return active;
   }
   bool OtherFormActive() override {

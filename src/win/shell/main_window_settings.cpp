@@ -25,6 +25,8 @@ namespace {
 
 PlacementRect ToPlacement(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
+constexpr UINT_PTR kMakeSettingsDialogTimerId = 0x5311;
+
 }  // namespace
 
 struct TtvMain::SettingsParts {
@@ -251,6 +253,20 @@ void TtvMain::MaximizeIfStored() {
   }
 }
 
+void TtvMain::PrepareSettingsDialog() {
+  // Made once the program is idle: a timer comes only after the window's painting and any input
+  // that waits.
+  if (hwnd()) SetTimer(hwnd(), kMakeSettingsDialogTimerId, 100, nullptr);
+}
+
+bool TtvMain::HandleSettingsMessage(UINT msg, WPARAM wParam) {
+  if (msg != WM_TIMER || wParam != kMakeSettingsDialogTimerId) return false;
+  KillTimer(hwnd(), kMakeSettingsDialogTimerId);
+  if (!PrefsDlgMade())
+    CreatePrefsDlg(hwnd(), PrefsDlgContext{*texts_, FTLanguage(), fDefLang, {}, false, 0, -1, {}});
+  return true;
+}
+
 void TtvMain::OpenSettingsAt(int balloon, int page) {
   if (PrefsDlgWindow()) {
     ShowPrefsBalloon(balloon);
@@ -261,8 +277,9 @@ void TtvMain::OpenSettingsAt(int balloon, int page) {
 
 void TtvMain::SettingsActExecute(int balloon, int page) {
   TSettings s = CurrentSettings();
-  PrefsDlgContext context{*texts_, FTLanguage(), fDefLang, {}, false, page, balloon};
+  PrefsDlgContext context{*texts_, FTLanguage(), fDefLang, {}, false, page, balloon, {}};
   context.relativeMouseMove = app_.Document.RelativeMouseMove;
+  context.hotkeyActive = [this](uint16_t code) { return Hotkeys().Active(code); };
   context.onLanguageChosen = [this](int item) {
     TFTLanguage& language = FTLanguage();
     if (item == 0) {
@@ -275,6 +292,8 @@ void TtvMain::SettingsActExecute(int balloon, int page) {
   };
   if (!ShowPrefsDlg(hwnd(), s, context)) return;
   ApplySettings(s);
+  // A combination another program held at start may be free by now.
+  Hotkeys().RetryRefused();
   MacroDocument& doc = app_.Document;
   doc.RelativeMouseMove = context.relativeMouseMove;
   if (documents_->fDefSaveMousePath) {

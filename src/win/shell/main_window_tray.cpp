@@ -9,11 +9,13 @@
 
 #include "editor/editing_commands.h"
 #include "editor/macro_tree_model.h"
+#include "hotkeys/global_hotkeys.h"
 #include "playback/player.h"
 #include "shell/tray.h"
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
+#include "win/hotkeys/win_hotkeys.h"
 #include "win/shell/bubble_help.h"
 #include "win/shell/main_window.h"
 #include "win/shell/tray_icon.h"
@@ -252,6 +254,10 @@ void TtvMain::CreateTray() {
   if (editor_) editor_->SetRowBalloon(&t);
   if (!t.icon.Create()) return;
   t.controller.bubbleHints = [this] { return fdoBubbleHints; };
+  t.controller.hotkeyNote = [this] {
+    return InactiveHotkeysNote(*texts_, CurrentSharedTexts(), &SystemKeyNames(),
+                               Hotkeys().InactiveHotkeys());
+  };
   t.icon.OnMouseDown = [&t](TrayButton b, POINT) { t.controller.MouseDown(b); };
   t.icon.OnMouseUp = [&t](TrayButton b, POINT p) { t.controller.MouseUp(b, {p.x, p.y}); };
   t.icon.OnDblClick = [&t] { t.controller.DoubleClick(); };
@@ -285,6 +291,8 @@ void TtvMain::CreateTray() {
 }
 
 HWND TtvMain::TrayWindow() const { return tray_ ? tray_->icon.hwnd() : nullptr; }
+
+std::u16string TtvMain::TrayTip() const { return tray_ ? tray_->icon.Hint() : std::u16string(); }
 
 bool TtvMain::HandleTrayMessage(UINT msg, WPARAM wParam, LPARAM) {
   if (!tray_) return false;

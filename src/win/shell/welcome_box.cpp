@@ -7,24 +7,11 @@ namespace tv {
 
 namespace {
 
-COLORREF ToColorRef(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 // The box's colours are fixed, so its text is too: dark on the light grey.
 constexpr COLORREF kTextColor = RGB(0, 0, 0);
 constexpr COLORREF kFrameColor = RGB(226, 226, 226);
 
 }  // namespace
-
-LOGFONTW UiFontAt(UINT dpi) {
-  LOGFONTW lf{};
-  UniqueGdiObject message(CreateMessageFont(dpi));
-  GetObjectW(message.get(), sizeof(lf), &lf);
-  if (_wcsicmp(lf.lfFaceName, L"MS Shell Dlg") == 0 ||
-      _wcsicmp(lf.lfFaceName, L"MS Shell Dlg 2") == 0) {
-    wcscpy_s(lf.lfFaceName, L"Tahoma");
-  }
-  return lf;
-}
 
 WelcomeBox::~WelcomeBox() = default;
 
@@ -37,20 +24,6 @@ bool WelcomeBox::Create(HWND tree) {
   }
   SetWindowPos(hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return true;
-}
-
-HFONT WelcomeBox::FontFor(const HtmlStyle& style) {
-  const auto key = std::make_tuple(style.bold, style.italic, style.underline, style.fontSize);
-  auto it = fonts_.find(key);
-  if (it != fonts_.end()) return static_cast<HFONT>(it->second.get());
-  LOGFONTW lf = baseFont_;
-  if (style.fontSize > 0) lf.lfHeight = -MulDiv(style.fontSize, static_cast<int>(dpi_), 72);
-  if (style.bold) lf.lfWeight = FW_BOLD;
-  lf.lfItalic = style.italic ? TRUE : FALSE;
-  lf.lfUnderline = style.underline ? TRUE : FALSE;
-  HFONT font = CreateFontIndirectW(&lf);
-  fonts_[key].reset(font);
-  return font;
 }
 
 void WelcomeBox::Show(const std::optional<std::u16string>& html) {
@@ -75,24 +48,14 @@ void WelcomeBox::Show(const std::optional<std::u16string>& html) {
 void WelcomeBox::Layout() {
   if (!hwnd() || !tree_) return;
   const UINT dpi = DpiForWindow(tree_);
-  if (dpi != dpi_ || fonts_.empty()) {
+  if (dpi != dpi_ || fonts_.Empty()) {
     dpi_ = dpi;
-    fonts_.clear();
-    baseFont_ = UiFontAt(dpi_);
+    fonts_.Reset(UiFontAt(dpi_), dpi_);
   }
   RECT client{};
   GetClientRect(tree_, &client);
   HDC dc = CreateCompatibleDC(nullptr);
-  const HtmlMeasure measure = [&](std::u16string_view text, const HtmlStyle& style) {
-    HGDIOBJ old = SelectObject(dc, FontFor(style));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SIZE size{};
-    const std::wstring w(text.begin(), text.end());
-    GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
-    SelectObject(dc, old);
-    return HtmlExtent{size.cx, tm.tmAscent, tm.tmDescent};
-  };
+  const HtmlMeasure measure = fonts_.Measure(dc);
   // As wide as the text, but no wider than the tree leaves room for.
   const int32_t maxWidth = WelcomeLabelMaxWidth(client.right, dpi_);
   layout_ = LayoutHtml(runs_, 0, measure);
@@ -127,21 +90,7 @@ void WelcomeBox::Paint(HDC dc) {
   HBRUSH frame = CreateSolidBrush(kFrameColor);
   FrameRect(dc, &r, frame);
   DeleteObject(frame);
-  SetBkMode(dc, TRANSPARENT);
-  SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-  for (const HtmlBox& box : layout_.boxes) {
-    if (box.run >= runs_.size()) continue;
-    const HtmlRun& run = runs_[box.run];
-    HtmlStyle style = run.style;
-    const bool link = !run.href.empty();
-    if (link) style.underline = true;
-    HGDIOBJ old = SelectObject(dc, FontFor(style));
-    SetTextColor(dc, link ? kLinkColor : style.color ? ToColorRef(*style.color) : kTextColor);
-    const std::wstring text = W(box.text);
-    TextOutW(dc, geometry_.label.left + box.bounds.left, geometry_.label.top + box.bounds.top,
-             text.c_str(), static_cast<int>(text.size()));
-    SelectObject(dc, old);
-  }
+  DrawHtml(dc, runs_, layout_, {geometry_.label.left, geometry_.label.top}, fonts_, kTextColor);
 }
 
 LRESULT WelcomeBox::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

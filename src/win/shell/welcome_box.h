@@ -4,27 +4,18 @@
 #include <windows.h>
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "shell/html_text.h"
 #include "shell/welcome_box.h"
-#include "win/common/handles.h"
 #include "win/common/window.h"
+#include "win/shell/html_render.h"
 
 namespace tv {
 
 inline constexpr wchar_t kWelcomeBoxClass[] = L"TvWelcomeBox";
-// Links in the program's rich texts.
-inline constexpr COLORREF kLinkColor = RGB(0, 102, 204);
-
-// The message font at a resolution as a LOGFONT to derive bold and larger fonts from. The
-// generic dialog face is named as the face it stands for, so that its bold form is found too.
-LOGFONTW UiFontAt(UINT dpi);
-
 class WelcomeBox final : public Window<WelcomeBox> {
  public:
   WelcomeBox() = default;
@@ -48,7 +39,6 @@ class WelcomeBox final : public Window<WelcomeBox> {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
  private:
-  HFONT FontFor(const HtmlStyle& style);
   void Paint(HDC dc);
   std::optional<std::u16string> LinkAtClient(POINT p) const;
 
@@ -58,8 +48,7 @@ class WelcomeBox final : public Window<WelcomeBox> {
   HtmlLayout layout_;
   WelcomeGeometry geometry_;
   UINT dpi_ = 96;
-  LOGFONTW baseFont_{};
-  std::map<std::tuple<bool, bool, bool, int>, UniqueGdiObject> fonts_;
+  HtmlFonts fonts_;
   std::optional<std::u16string> pressedLink_;
 };
 

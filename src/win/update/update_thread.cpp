@@ -34,7 +34,7 @@ struct Internet {
 };
 
 // What a transfer on its worker thread shares with the thread that waits for it.
-struct Transfer {
+struct HttpTransfer {
   std::mutex mutex;
   std::condition_variable changed;
   bool done = false;
@@ -67,10 +67,10 @@ struct Transfer {
 // is up the worker is left to end by itself, at the next piece of the body or at WinHTTP's own
 // time-out. (Closing its request handle from here could end it sooner, but the handle's value
 // may by then name a request of the next check.) Nullopt: the time ran out.
-std::optional<bool> RunWithin(uint32_t timeoutMs, std::function<bool(Transfer&)> work,
+std::optional<bool> RunWithin(uint32_t timeoutMs, std::function<bool(HttpTransfer&)> work,
                               const std::function<void()>& onHeaders = {},
                               const std::function<void(uint64_t)>& onProgress = {}) {
-  auto transfer = std::make_shared<Transfer>();
+  auto transfer = std::make_shared<HttpTransfer>();
   try {
     std::thread([transfer, work = std::move(work)] {
       const bool ok = work(*transfer);
@@ -245,7 +245,7 @@ class WinUpdateNet final : public UpdateCheckPort {
 HttpOutcome HttpGet(const std::u16string& url, const std::optional<ProxyServer>& proxy,
                     size_t maxBytes, uint32_t timeoutMs) {
   auto body = std::make_shared<std::string>();
-  const auto ok = RunWithin(timeoutMs, [=](Transfer& transfer) {
+  const auto ok = RunWithin(timeoutMs, [=](HttpTransfer& transfer) {
     return Get(url, proxy, timeoutMs, {}, [&](const char* data, size_t n) {
       if (body->size() + n > maxBytes || transfer.Abandoned()) return false;
       body->append(data, n);
@@ -265,7 +265,7 @@ DownloadOutcome HttpDownload(const std::u16string& url, const std::u16string& fi
                              const std::function<void(uint64_t)>& onProgress) {
   const auto ok = RunWithin(
       timeoutMs,
-      [=](Transfer& transfer) {
+      [=](HttpTransfer& transfer) {
         HANDLE out = CreateFileW(W(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         if (out == INVALID_HANDLE_VALUE) return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/link_markup.h"
+#include "shell/html_text.h"
 #include "i18n/default_texts.h"
 
 namespace tv {
@@ -390,20 +391,26 @@ TEST(PixelDialog, AFreshActionProposesTheTimeoutSavedLast) {
   EXPECT_EQ(LoadPixel(second, memory).timeout, (TimeoutFields{1, tmContinue}));
 }
 
-TEST(PixelHint, NamesTheHotkeyOrAsksForOneAndKeepsTheLink) {
+TEST(PixelHint, NamesTheHotkeyInBoldOrAsksForOneAndKeepsTheLink) {
   DefaultTextSource texts;
-  const std::u16string with = PixelHint(texts, u"Ctrl-<");
-  EXPECT_NE(with.find(u"press Ctrl-< to pick"), std::u16string::npos)
-      << std::string(with.begin(), with.end());
-  EXPECT_NE(with.find(u"<a href=\"#hkdef\">"), std::u16string::npos);
-  EXPECT_EQ(with.find(u"<b>"), std::u16string::npos);
-  const std::u16string without = PixelHint(texts, u"");
-  EXPECT_EQ(without, HtmlToLinkMarkup(texts.Text(794)));
-  EXPECT_NE(without.find(u"<a href=\"#hkdef\">choose a hotkey</a>"), std::u16string::npos);
-  EXPECT_EQ(HtmlToLinkMarkup(u"a<br>b &amp; <i>c</i> <A HREF=x>y</A>"),
-            u"a\nb & c <a href=\"x\">y</a>");
+  // The runs the label shows: the hotkey's name as text (its "<" no tag), bold.
+  const std::vector<HtmlRun> with = ParseHtml(PixelHint(texts, u"Ctrl-<"));
+  std::u16string plain;
+  for (const HtmlRun& run : with) plain += run.text;
+  EXPECT_NE(plain.find(u"press Ctrl-< to pick"), std::u16string::npos)
+      << std::string(plain.begin(), plain.end());
+  auto runWith = [](const std::vector<HtmlRun>& runs, std::u16string_view text) {
+    for (const HtmlRun& run : runs)
+      if (run.text == text) return run;
+    return HtmlRun{};
+  };
+  EXPECT_TRUE(runWith(with, u"Ctrl-<").style.bold);
+  EXPECT_EQ(runWith(with, u"Change the hotkey").href, u"#hkdef");
+  const std::vector<HtmlRun> without = ParseHtml(PixelHint(texts, u""));
+  EXPECT_EQ(runWith(without, u"choose a hotkey").href, u"#hkdef");
   EXPECT_TRUE(IsHotkeyLink(u"#HKDef"));
   EXPECT_FALSE(IsHotkeyLink(u"#hkdef2"));
+  EXPECT_FALSE(IsHotkeyLink(u"hkdef"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@ namespace {
 
 struct FakeRegistrar final : HotkeyRegistrar {
   std::vector<std::string> calls;
-  void RegisterHotkeyCode(uint16_t code) override { calls.push_back("+" + std::to_string(code)); }
+  std::set<uint16_t> heldElsewhere;  // combinations another program holds
+  bool RegisterHotkeyCode(uint16_t code) override {
+    calls.push_back("+" + std::to_string(code));
+    return !heldElsewhere.count(code);
+  }
   void UnregisterHotkeyCode(uint16_t code) override { calls.push_back("-" + std::to_string(code)); }
 };
 
@@ -120,6 +125,36 @@ TEST_F(GlobalHotkeysTest, TheNewRecordingHotkeyStopsARecordingWithABalloon) {
   hotkeys.OnHotkey(0x1234);  // not ours
   hotkeys.OnHotkey(0);
   EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(GlobalHotkeysTest, ARefusedCombinationIsRememberedNamedAndTriedAgain) {
+  constexpr uint16_t kCtrlAltP = 0x0C50, kCtrlAltR = 0x0C52;
+  registrar.heldElsewhere = {kCtrlAltP};
+  hotkeys.SetRecHotkey(kCtrlAltR);
+  hotkeys.SetPlayHotkey(kCtrlAltP);
+  EXPECT_TRUE(hotkeys.Active(kCtrlAltR));
+  EXPECT_FALSE(hotkeys.Active(kCtrlAltP));
+  EXPECT_TRUE(hotkeys.Refused(kCtrlAltP));
+  ASSERT_EQ(hotkeys.InactiveHotkeys().size(), 1u);
+  EXPECT_EQ(hotkeys.InactiveHotkeys()[0].index, 2);  // play, third on the page
+  EXPECT_EQ(hotkeys.InactiveHotkeys()[0].code, kCtrlAltP);
+
+  // Playback lets the play hotkey go: a refused one was never held, so nothing is given back.
+  registrar.calls.clear();
+  hotkeys.SetPlayHotkeyRegistered(false);
+  EXPECT_TRUE(registrar.calls.empty());
+  EXPECT_TRUE(hotkeys.InactiveHotkeys().empty()) << "not refused while playback holds it back";
+  hotkeys.SetPlayHotkeyRegistered(true);
+  EXPECT_TRUE(hotkeys.Refused(kCtrlAltP)) << "asked again, still held elsewhere";
+
+  // The other program let it go: trying again gives it to the program.
+  registrar.heldElsewhere.clear();
+  hotkeys.RetryRefused();
+  EXPECT_TRUE(hotkeys.Active(kCtrlAltP));
+  EXPECT_TRUE(hotkeys.InactiveHotkeys().empty());
+  registrar.calls.clear();
+  hotkeys.SetPlayHotkey(0);
+  EXPECT_EQ(registrar.calls, (std::vector<std::string>{"-3152"}));
 }
 
 TEST_F(GlobalHotkeysTest, ThePlayHotkeyGoesToThePlayer) {

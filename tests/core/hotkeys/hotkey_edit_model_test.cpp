@@ -171,6 +171,32 @@ TEST_F(HotkeyEditModelTest, ACodeFromOutsideIsShownAndLeavingWithNothingResets) 
   EXPECT_EQ(model.ComboText(), u"None");
 }
 
+TEST_F(HotkeyEditModelTest, TheWarningSaysWhyAndAWarningFromOutsideComesFirst) {
+  model.SetHotkey(0x0452);  // Ctrl+R: a poor combination
+  EXPECT_EQ(model.WarnHint(), DefaultText(973));
+  model.SetConflictHint(u"taken");
+  EXPECT_EQ(model.WarnHint(), u"taken");
+  model.SetHotkey(0x0C52);  // Ctrl+Alt+R: good, but its owner says it is taken
+  EXPECT_TRUE(model.WarnVisible());
+  EXPECT_EQ(model.WarnHint(), u"taken");
+  model.SetConflictHint(u"");
+  EXPECT_FALSE(model.WarnVisible());
+  EXPECT_EQ(model.WarnHint(), u"");
+  model.SetConflictHint(u"twice");
+  model.Clear();
+  EXPECT_FALSE(model.WarnVisible()) << "no code, no warning";
+}
+
+TEST_F(HotkeyEditModelTest, OnlyAListThatChangedIsANewOne) {
+  const uint64_t first = model.ListRevision();
+  EXPECT_GT(first, 0u);
+  model.SetRestrictHotkeys(false);  // the same keys
+  model.Translate();
+  EXPECT_EQ(model.ListRevision(), first) << "the control need not refill its list";
+  model.SetShowMouse(false);
+  EXPECT_GT(model.ListRevision(), first);
+}
+
 TEST_F(HotkeyEditModelTest, APickOnlyListHasNoNoneEntry) {
   model.SetShowNoneKey(false);
   EXPECT_NE(model.KeyList().front().Key, 0);

@@ -85,6 +85,18 @@ TEST_F(TrayFixture, StateIconAndTipFollowTheProgramState) {
   }
 }
 
+TEST_F(TrayFixture, ARefusedHotkeyIsNamedUnderTheState) {
+  std::u16string note = u"Not active: Play (Ctrl-Alt-P)";
+  tray.hotkeyNote = [&] { return note; };
+  tray.Refresh(idle);
+  EXPECT_EQ(port.tip, idle.caption + u"\n" + note);
+  tray.Refresh({false, true, false, u"x"});
+  EXPECT_EQ(port.tip, DefaultText(702) + u"\n" + note);
+  note.clear();
+  tray.Refresh(idle);
+  EXPECT_EQ(port.tip, idle.caption);
+}
+
 TEST_F(TrayFixture, RecordingAlternatesTwoFramesUntilItEnds) {
   TrayProgramState recording{true, false, false, u"x"};
   tray.Refresh(recording);

@@ -13,7 +13,9 @@
 #include "win/dialogs/macro_dlg.h"
 #include "win/dialogs/system_cursors.h"
 #include "win/hotkeys/hotkey_edit.h"
+#include "win/common/dpi.h"
 #include "win/shell/help_button.h"
+#include "win/shell/html_label.h"
 
 namespace tv {
 namespace {
@@ -110,9 +112,11 @@ const DialogCase kDialogs[] = {
 // Runs the dialog on the action; `drive` sees it shown and closes it.
 bool RunDialog(ActionDialogKind kind, TMacroAction& action, const TextSource& texts,
                DialogMemory& memory, const std::function<void(HWND)>& drive,
-               std::function<std::u16string()> hotkeyText = {}, const HookLibrary* hook = nullptr) {
+               std::function<std::u16string()> hotkeyText = {}, const HookLibrary* hook = nullptr,
+               HWND mainWindow = nullptr) {
   MacroDlgContext context;
   context.hook = hook;
+  context.mainWindow = mainWindow;
   context.texts = &texts;
   context.memory = &memory;
   context.recHotkeyText = std::move(hotkeyText);
@@ -217,26 +221,111 @@ TEST(ActionDialogsWin, FieldsShowTheActionAndOkSavesWhatTheyHold) {
   EXPECT_EQ(window.fDelay, kDefaultTimeoutWord);
 }
 
-TEST(ActionDialogsWin, PixelHintNamesTheRecordingHotkeyOrAsksForOne) {
+// Stands in for the main window: counts the pixel dialog's requests to open the settings at the
+// recording hotkey.
+struct SettingsHintReceiver {
+  static inline int requests = 0;
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_OPENSETTINGSHINT && wp == 2) ++requests;
+    return DefWindowProcW(h, msg, wp, lp);
+  }
+};
+
+TEST(ActionDialogsWin, PixelHintNamesTheRecordingHotkeyInBoldOrAsksForOne) {
   DefaultTextSource texts;
   DialogMemory memory;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &SettingsHintReceiver::Proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"TvSettingsHintReceiver";
+  RegisterClassExW(&wc);
+  HWND main = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              wc.hInstance, nullptr);
+  ASSERT_TRUE(main);
   for (const std::u16string hotkey : {u"", u"Ctrl-F9"}) {
     TMacroAction pixel(atWaitPixel);
     std::wstring hint;
+    bool bold = false;
+    SettingsHintReceiver::requests = 0;
+    int byClick = 0, byKey = 0;
     RunDialog(
         ActionDialogKind::Pixel, pixel, texts, memory,
         [&](HWND dlg) {
+          // The plain text is what the label reads out.
           wchar_t buf[1024] = {};
           GetDlgItemTextW(dlg, kIdHint, buf, 1024);
           hint = buf;
+          HtmlLabel* label = HtmlLabel::From(GetDlgItem(dlg, kIdHint));
+          ASSERT_NE(label, nullptr);
+          for (const HtmlRun& run : label->Runs())
+            if (run.text == hotkey) bold = run.style.bold;
+          const auto at = label->LinkPoint(u"#hkdef");
+          ASSERT_TRUE(at);
+          const LPARAM point = MAKELPARAM(at->x, at->y);
+          SendDlgItemMessageW(dlg, kIdHint, WM_LBUTTONDOWN, MK_LBUTTON, point);
+          SendDlgItemMessageW(dlg, kIdHint, WM_LBUTTONUP, 0, point);
+          byClick = SettingsHintReceiver::requests;
+          SetFocus(GetDlgItem(dlg, kIdHint));
+          SendDlgItemMessageW(dlg, kIdHint, WM_KEYDOWN, VK_RETURN, 0);
+          byKey = SettingsHintReceiver::requests - byClick;
           Click(dlg, IDCANCEL);
         },
-        [&] { return hotkey; });
-    if (hotkey.empty())
+        [&] { return hotkey; }, nullptr, main);
+    EXPECT_EQ(byClick, 1) << "a click on the link opens the settings at the hotkey";
+    EXPECT_EQ(byKey, 1) << "so does Enter on the focused label";
+    if (hotkey.empty()) {
       EXPECT_NE(hint.find(L"choose a hotkey"), std::wstring::npos) << Utf8Of(hint.c_str());
-    else
+    } else {
       EXPECT_NE(hint.find(L"press Ctrl-F9 to pick"), std::wstring::npos) << Utf8Of(hint.c_str());
+      EXPECT_TRUE(bold) << "the hotkey's name stands out";
+    }
   }
+  DestroyWindow(main);
+}
+
+// The dialogs end where their contents do: no band between the last field and the buttons, and
+// the sizeable characters dialog has its designed client size whatever the frame, and keeps its
+// width and its fields whole when made smaller.
+TEST(ActionDialogsWin, DialogsAreSizedToTheirContent) {
+  DefaultTextSource texts;
+  DialogMemory memory;
+  for (const DialogCase& c : {kDialogs[6], kDialogs[7]}) {
+    TMacroAction action(c.action);
+    int band = -1, expected = 0;
+    RunDialog(c.kind, action, texts, memory, [&](HWND dlg) {
+      const UINT dpi = DpiForWindow(dlg);
+      int lowest = 0;
+      for (HWND child = GetWindow(dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        if (IsWindowVisible(child) && id != IDOK && id != IDCANCEL && id != kIdHelp)
+          lowest = std::max<int>(lowest, RectIn(dlg, child).bottom);
+      }
+      band = RectIn(dlg, GetDlgItem(dlg, IDOK)).top - lowest;
+      expected = ScaleForDpi(14, dpi);
+      Click(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(band, expected) << c.name;
+  }
+
+  TMacroAction chars(atText);
+  SIZE designed{}, smallest{}, wanted{};
+  RunDialog(ActionDialogKind::Chars, chars, texts, memory, [&](HWND dlg) {
+    const UINT dpi = DpiForWindow(dlg);
+    wanted = {ScaleForDpi(340, dpi), ScaleForDpi(171, dpi)};
+    RECT client{};
+    GetClientRect(dlg, &client);
+    designed = {client.right, client.bottom};
+    SetWindowPos(dlg, nullptr, 0, 0, 40, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(dlg, &client);
+    smallest = {client.right, client.bottom};
+    ExpectTidyLayout(dlg, "characters at its smallest");
+    Click(dlg, IDCANCEL);
+  });
+  EXPECT_EQ(designed.cx, wanted.cx);
+  EXPECT_EQ(designed.cy, wanted.cy);
+  EXPECT_EQ(smallest.cx, wanted.cx);
+  EXPECT_LE(smallest.cy, wanted.cy);
 }
 
 // Handles this thread's messages until the condition holds (a generous deadline).

@@ -12,9 +12,11 @@
 
 #include "../test_window.h"
 #include "hotkeys/hotkey_code.h"
+#include "i18n/default_texts.h"
 #include "i18n/shared_texts.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
+#include "win/common/wstr.h"
 #include "win/hotkeys/hotkey_edit.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win_test_support.h"
@@ -157,6 +159,76 @@ TEST_F(HotkeyEditTest, KeysPressedBecomeTheCombination) {
   EXPECT_FALSE(Visible(edit_->WarnRect()));
   EXPECT_EQ(WindowText(edit_->KeyCombo()), Name(0)) << "the None entry";
   EXPECT_FALSE(Checked(HotkeyEditModel::kWin));
+}
+
+TEST_F(HotkeyEditTest, TheWarningIsAWindowThatNamesItsReason) {
+  HWND warning = GetDlgItem(edit_->Hwnd(), kHotkeyWarnId);
+  ASSERT_EQ(warning, edit_->Warning());
+  EXPECT_FALSE(IsWindowVisible(warning));
+  Press('R', {VK_CONTROL});  // a poor combination
+  EXPECT_TRUE(IsWindowVisible(warning));
+  EXPECT_EQ(WindowText(warning), W(DefaultText(973)));
+  RECT placed{}, warn = edit_->WarnRect();
+  GetWindowRect(warning, &placed);
+  MapWindowPoints(nullptr, edit_->Hwnd(), reinterpret_cast<POINT*>(&placed), 2);
+  EXPECT_TRUE(EqualRect(&placed, &warn));
+
+  // The owner knows more: its reason comes first, also for a good combination. Setting it is
+  // no change of the code (the owner sets it in answer to one).
+  const int changes = Parent::changes;
+  edit_->SetConflictHint(u"Also chosen for Play.");
+  EXPECT_EQ(Parent::changes, changes);
+  EXPECT_EQ(WindowText(warning), L"Also chosen for Play.");
+  Press('R', {VK_CONTROL, VK_MENU});
+  EXPECT_FALSE(edit_->IsBadHotkey());
+  EXPECT_TRUE(IsWindowVisible(warning));
+  EXPECT_EQ(WindowText(warning), L"Also chosen for Play.");
+  edit_->SetConflictHint(u"");
+  EXPECT_FALSE(IsWindowVisible(warning));
+  EXPECT_EQ(WindowText(warning), L"");
+  edit_->SetConflictHint(u"Taken.");
+  Press(VK_BACK);
+  EXPECT_FALSE(IsWindowVisible(warning)) << "no combination, nothing to warn of";
+}
+
+// Counts the drop-down state queries sent to windows of this thread.
+struct DroppedStateQueries {
+  static inline int count = 0;
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == CB_GETDROPPEDSTATE) ++count;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+};
+
+// Every message the key list receives passes through the control; none of them may make the
+// control ask the list about itself again (that recursed as deep as the system allows, for
+// each of the 119 keys put into the list: seconds per control under Wine).
+TEST_F(HotkeyEditTest, CreatingTheControlSendsNoQueriesToItsList) {
+  int& queries = DroppedStateQueries::count;
+  queries = 0;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &DroppedStateQueries::Hook, nullptr,
+                                 GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  HWND second = TVisualHotkeyEdit::Create(parent_, 51);
+  SendMessageW(second, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+  TVisualHotkeyEdit* edit = TVisualHotkeyEdit::From(second);
+  ASSERT_TRUE(edit);
+  edit->SetHotkey(kCtrlAltR);
+  edit->Translate();
+  const int whileCreating = queries;
+  queries = 0;
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof(info);
+  GetComboBoxInfo(edit->KeyCombo(), &info);
+  HWND target = info.hwndItem ? info.hwndItem : edit->KeyCombo();
+  SendMessageW(target, WM_KEYDOWN, VK_F7, 0);
+  SendMessageW(target, WM_KEYUP, VK_F7, 0);
+  const int perKey = queries;
+  UnhookWindowsHookEx(hook);
+  DestroyWindow(second);
+  EXPECT_EQ(whileCreating, 0);
+  EXPECT_LE(perKey, 2) << "a key asks whether the list is open as it goes down and up";
 }
 
 TEST_F(HotkeyEditTest, TheButtonsAndTheListMakeACode) {

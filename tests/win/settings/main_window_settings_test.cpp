@@ -259,6 +259,68 @@ TEST_F(MainWindowSettings, ALanguagePickedStaysAfterCancel) {
   Close(window);
 }
 
+// The dialog is made once and shown again: each showing starts from the settings of the moment
+// (not from what a cancelled showing left in its controls), on its first page, in the language of
+// the moment.
+TEST_F(MainWindowSettings, EachShowingStartsFromTheSettingsOfTheMoment) {
+  TtvMain window;
+  Start(window);
+  HWND first = nullptr;
+  {
+    testing::DialogDriver driver([&](HWND dlg) {
+      first = dlg;
+      HWND tree = GetDlgItem(dlg, kPrefsTree);
+      TreeView_SelectItem(tree, TreeView_GetNextSibling(
+                                    tree, TreeView_GetNextSibling(tree, TreeView_GetRoot(tree))));
+      TVisualHotkeyEdit::From(GetDlgItem(dlg, kPrefsRecHotkey))->SetHotkey(0x0C52);
+      Click(dlg, kPrefsPauseOnMouse);
+      Click(dlg, IDCANCEL);
+    });
+    window.app().Commands.Execute(CmdId::SettingsAct);
+    EXPECT_TRUE(driver.Ran());
+  }
+  // Changed elsewhere meanwhile: a hotkey, and the language where there is another one.
+  const uint16_t newRecBefore = window.Hotkeys().NewRecHotkey();
+  window.Hotkeys().SetNewRecHotkey(0x0C4E);
+  TFTLanguage& language = FTLanguage();
+  const int languageBefore = language.CurrentLanguage();
+  const bool otherLanguage = language.LanguageCount() >= 2;
+  if (otherLanguage) {
+    language.SetCurrentLanguage(languageBefore == 0 ? 1 : 0);
+    window.TranslateUI(false);
+  }
+  HWND second = nullptr;
+  bool firstPage = false, pauseOnMouse = false;
+  uint16_t rec = 1, newRec = 0;
+  std::wstring caption;
+  {
+    testing::DialogDriver driver([&](HWND dlg) {
+      second = dlg;
+      firstPage = IsWindowVisible(GetDlgItem(dlg, kPrefsSavePath)) &&
+                  !IsWindowVisible(GetDlgItem(dlg, kPrefsRecHotkey));
+      pauseOnMouse = IsDlgButtonChecked(dlg, kPrefsPauseOnMouse) == BST_CHECKED;
+      rec = TVisualHotkeyEdit::From(GetDlgItem(dlg, kPrefsRecHotkey))->Hotkey();
+      newRec = TVisualHotkeyEdit::From(GetDlgItem(dlg, kPrefsNewRecHotkey))->Hotkey();
+      caption = testing::WindowText(dlg);
+      Click(dlg, IDCANCEL);
+    });
+    window.app().Commands.Execute(CmdId::SettingsAct);
+    EXPECT_TRUE(driver.Ran());
+  }
+  EXPECT_EQ(second, first) << "made once";
+  EXPECT_TRUE(firstPage);
+  EXPECT_TRUE(pauseOnMouse) << "the cancelled click is gone";
+  EXPECT_EQ(rec, window.Hotkeys().RecHotkey());
+  EXPECT_EQ(newRec, 0x0C4E);
+  EXPECT_EQ(caption, W(window.Texts().Text(890)));
+  if (otherLanguage) {
+    language.SetCurrentLanguage(languageBefore);
+    window.TranslateUI(true);
+  }
+  window.Hotkeys().SetNewRecHotkey(newRecBefore);
+  Close(window);
+}
+
 // The pixel dialog's settings link: the dialog opens on the hotkey page with a balloon at the
 // start/stop recording hotkey.
 TEST_F(MainWindowSettings, TheSettingsHintOpensTheHotkeyPageWithABalloon) {

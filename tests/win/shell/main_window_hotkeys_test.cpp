@@ -19,6 +19,7 @@
 #include "win/app/file_version.h"
 #include "win/app/hook_library.h"
 #include "win/common/wstr.h"
+#include "win/hotkeys/win_hotkeys.h"
 #include "win/recording/recording_binding.h"
 #include "win/shell/main_window.h"
 #include "win_test_support.h"
@@ -127,6 +128,31 @@ TEST_F(MainWindowHotkeys, TheySwitchRecordingWhileAnotherProgramHasTheFocus) {
   EXPECT_TRUE(testing::PumpUntil([&] { return window_.app().IsRecording(); }));
   PressHotkey(kRec);
   EXPECT_TRUE(testing::PumpUntil([&] { return !window_.app().IsRecording(); }));
+}
+
+// Registration at start stays silent; the tray's tooltip names the hotkey that does nothing,
+// until the combination is the program's after all.
+TEST_F(MainWindowHotkeys, AHotkeyHeldElsewhereIsNamedInTheTrayTooltip) {
+  constexpr uint16_t kHeld = kHotkeyCtrl | kHotkeyAlt | 'Q';
+  constexpr int kOtherId = 0x3FFE;
+  ASSERT_TRUE(RegisterHotKey(nullptr, kOtherId, MOD_CONTROL | MOD_ALT, 'Q'));
+  window_.Hotkeys().SetPlayHotkey(kHeld);
+  window_.app().Refresh();
+  const std::u16string note =
+      HotkeyName(window_.Texts(), 2) + u" (" +
+      HotkeyToText(kHeld, CurrentSharedTexts(), &SystemKeyNames()) + u")";
+  EXPECT_TRUE(testing::PumpUntil([&] {
+    return window_.TrayTip().find(note) != std::u16string::npos;
+  })) << W(window_.TrayTip());
+  EXPECT_NE(window_.TrayTip().find(window_.Texts().Text(703).substr(0, 10)), std::u16string::npos);
+
+  UnregisterHotKey(nullptr, kOtherId);
+  window_.Hotkeys().RetryRefused();
+  window_.app().Refresh();
+  EXPECT_TRUE(testing::PumpUntil([&] {
+    return window_.TrayTip().find(note) == std::u16string::npos;
+  })) << W(window_.TrayTip());
+  EXPECT_FALSE(Free(kHeld)) << "the program holds it now";
 }
 
 TEST_F(MainWindowHotkeys, ARecordingStartedOutOfSightNamesTheKeyThatStopsIt) {
