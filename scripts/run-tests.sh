@@ -7,5 +7,7 @@ fail=0
 "$ROOT/scripts/fuzz.sh" "${FUZZ_SHORT_SECONDS:-10}" || fail=1
 source "$ROOT/scripts/wine-env.sh" || exit 1
 wine_build_line
-"$ROOT/scripts/with-wine.sh" bash -c 'cd "$TV_WIN_BUILD" && ctest --output-on-failure' || fail=1
+# The suites expect the standard resolution; a screenshot run cut short may have left another.
+WINE_DPI=96 "$ROOT/scripts/with-wine.sh" bash -c 'cd "$TV_WIN_BUILD" && ctest --output-on-failure' ||
+  fail=1
 exit $fail
