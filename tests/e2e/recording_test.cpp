@@ -317,7 +317,8 @@ TEST_F(Recording, AUserFasterThanTheProgramKeepsTheirTime) {
   // The first move of a run is recorded with a glide time of its own, not with the gap before it.
   EXPECT_NEAR(static_cast<double>(fastMs), handMs, handMs / 100 + 50) << shown;
   const double pauseMs = (presses[2] - presses[1]) / 1000.0;
-  EXPECT_NEAR(static_cast<double>(recordedMs(clicks[1], clicks[2])), pauseMs, 20.0) << shown;
+  // An event that waited less than 32 ms in the queue is stamped when it is read.
+  EXPECT_NEAR(static_cast<double>(recordedMs(clicks[1], clicks[2])), pauseMs, 40.0) << shown;
   std::printf("[ figures  ] %zu moves in %.0f ms by the hand, %lld ms recorded\n", size_t{4000},
               handMs, fastMs);
   ASSERT_TRUE(app.Close());
