@@ -18,26 +18,18 @@
 
 #include "app/commands.h"
 
+#include "bench_support.h"
+
 namespace {
+
+using tvbench::Median;
+using tvbench::NowMs;
+using tvbench::Put32;
+using tvbench::WindowOf;
 
 // TtvMain's menu items carry the command list's ids from here on.
 constexpr UINT kCommandIdBase = 1000;
 UINT CommandId(tv::CmdId id) { return kCommandIdBase + static_cast<UINT>(id); }
-
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-void Put32(std::string& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255);
-}
 
 // A macro of one sleep, so that the insert commands have a row to insert after.
 bool WriteMacro(const std::wstring& path) {
@@ -66,31 +58,6 @@ bool WriteMacro(const std::wstring& path) {
   return ok;
 }
 
-struct Search {
-  DWORD pid;
-  const wchar_t* cls;
-  HWND found;
-};
-
-BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  wchar_t cls[64];
-  if (pid == s->pid && IsWindowVisible(hwnd) && GetClassNameW(hwnd, cls, 64) &&
-      wcscmp(cls, s->cls) == 0) {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND FindWindowOf(DWORD pid, const wchar_t* cls) {
-  Search s{pid, cls, nullptr};
-  EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&s));
-  return s.found;
-}
-
 // Waits until `done` holds, polling; false when it did not within the limit.
 template <class F>
 bool Until(F done, double limitMs = 120000) {
@@ -106,13 +73,6 @@ bool Until(F done, double limitMs = 120000) {
 void Sync(HWND w) {
   DWORD_PTR r = 0;
   SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_BLOCK, 120000, &r);
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  const size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 struct Dialog {
@@ -143,7 +103,7 @@ int wmain(int argc, wchar_t** argv) {
   CloseHandle(pi.hThread);
   const DWORD pid = pi.dwProcessId;
   HWND main = nullptr;
-  Until([&] { return (main = FindWindowOf(pid, L"TtvMain")) != nullptr; });
+  Until([&] { return (main = WindowOf(pid, L"TtvMain")) != nullptr; });
   HWND host = main ? FindWindowExW(main, nullptr, L"TvMacroTree", nullptr) : nullptr;
   HWND list = host ? FindWindowExW(host, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
   if (!list) {
@@ -171,7 +131,7 @@ int wmain(int argc, wchar_t** argv) {
       const double start = NowMs();
       PostMessageW(main, WM_COMMAND, CommandId(d.command), 0);
       HWND dialog = nullptr;
-      if (!Until([&] { return (dialog = FindWindowOf(pid, L"#32770")) != nullptr; })) {
+      if (!Until([&] { return (dialog = WindowOf(pid, L"#32770")) != nullptr; })) {
         fprintf(stderr, "tvbench_dialogs: %s did not open\n", d.name);
         failed = true;
         break;

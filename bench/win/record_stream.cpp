@@ -19,18 +19,12 @@
 #include <optional>
 #include <string>
 
+#include "bench_support.h"
+
 namespace {
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using tvbench::NowMs;
+using tvbench::WindowOf;
 
 double CpuMs(HANDLE process) {
   FILETIME created, exited, kernel, user;
@@ -55,30 +49,12 @@ constexpr wchar_t kFloorClass[] = L"TvBenchHookOnly";
 
 // --- the measurement ------------------------------------------------------------------------
 
-struct Search {
-  DWORD pid;
-  const wchar_t* cls;
-  HWND found;
-};
-
-BOOL CALLBACK FindWindowOf(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  wchar_t cls[64];
-  if (pid == s->pid && GetClassNameW(hwnd, cls, 64) && wcscmp(cls, s->cls) == 0) {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HWND WaitForWindowOf(DWORD pid, const wchar_t* cls, bool (*ready)(HWND)) {
-  Search s{pid, cls, nullptr};
+  HWND found = nullptr;
   const double begin = NowMs();
   while (NowMs() - begin < 60000) {
-    if (!s.found) EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&s));
-    if (s.found && ready(s.found)) return s.found;
+    if (!found) found = WindowOf(pid, cls, false);
+    if (found && ready(found)) return found;
     Sleep(20);
   }
   return nullptr;

@@ -9,42 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
+
 namespace {
 
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using tvbench::Median;
+using tvbench::NowMs;
+using tvbench::WindowOf;
 
 struct Program {
   std::wstring name, exe, windowClass;
   std::vector<double> shown, closing, total;
 };
-
-struct Search {
-  DWORD pid;
-  const wchar_t* cls;
-  HWND found;
-};
-
-BOOL CALLBACK FindVisible(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  wchar_t cls[128];
-  if (pid == s->pid && IsWindowVisible(hwnd) && GetClassNameW(hwnd, cls, 128) &&
-      wcscmp(cls, s->cls) == 0) {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
 
 // One run; false when the window did not appear or the process did not end in time.
 bool RunOnce(Program& p) {
@@ -58,17 +34,17 @@ bool RunOnce(Program& p) {
     return false;
   }
   CloseHandle(pi.hThread);
-  Search s{pi.dwProcessId, p.windowClass.c_str(), nullptr};
+  HWND found = nullptr;
   double shown = 0;
   while (NowMs() - start < 60000) {
-    EnumWindows(FindVisible, reinterpret_cast<LPARAM>(&s));
-    if (s.found || WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
+    found = WindowOf(pi.dwProcessId, p.windowClass.c_str());
+    if (found || WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
     Sleep(1);
   }
-  bool ok = s.found != nullptr;
+  bool ok = found != nullptr;
   if (ok) {
     shown = NowMs();
-    PostMessageW(s.found, WM_CLOSE, 0, 0);
+    PostMessageW(found, WM_CLOSE, 0, 0);
   }
   if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) {
     TerminateProcess(pi.hProcess, 1);
@@ -83,13 +59,6 @@ bool RunOnce(Program& p) {
     p.total.push_back(end - start);
   }
   return ok;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
@@ -133,14 +102,14 @@ int wmain(int argc, wchar_t** argv) {
   printf("%-16s %12s %16s %12s\n", "program", "shown ms", "close->exit ms", "total ms");
   for (const auto& p : programs) {
     std::string name(p.name.begin(), p.name.end());
-    printf("%-16s %12.1f %16.1f %12.1f\n", name.c_str(), Median(p.shown), Median(p.closing),
-           Median(p.total));
+    printf("%-16s %12.1f %16.1f %12.1f\n", name.c_str(), Median(p.shown, 0), Median(p.closing, 0),
+           Median(p.total, 0));
   }
   for (size_t i = 1; i < programs.size(); ++i) {
     std::string a(programs[i].name.begin(), programs[i].name.end());
     std::string b(programs[0].name.begin(), programs[0].name.end());
     printf("ratio %s / %s: %.2f\n", a.c_str(), b.c_str(),
-           Median(programs[i].total) / Median(programs[0].total));
+           Median(programs[i].total, 0) / Median(programs[0].total, 0));
   }
   return 0;
 }

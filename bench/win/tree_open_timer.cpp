@@ -16,26 +16,18 @@
 
 #include "app/commands.h"
 
+#include "bench_support.h"
+
 namespace {
+
+using tvbench::Median;
+using tvbench::NowMs;
+using tvbench::Put32;
+using tvbench::WindowOf;
 
 // TtvMain's menu items carry the command list's ids from here on.
 constexpr UINT kCommandIdBase = 1000;
 UINT CommandId(tv::CmdId id) { return kCommandIdBase + static_cast<UINT>(id); }
-
-double NowMs() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER c;
-  QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-void Put32(std::string& out, int32_t v) {
-  for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 255);
-}
 
 // Rows with the default filter and the path option off: every action but the folded moves.
 bool WriteMacro(const std::wstring& path, int n) {
@@ -81,24 +73,6 @@ bool WriteMacro(const std::wstring& path, int n) {
   return ok;
 }
 
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK FindMain(HWND hwnd, LPARAM lp) {
-  auto* s = reinterpret_cast<Search*>(lp);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  wchar_t cls[64];
-  if (pid == s->pid && IsWindowVisible(hwnd) && GetClassNameW(hwnd, cls, 64) &&
-      wcscmp(cls, L"TtvMain") == 0) {
-    s->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 // Waits until `done` holds, polling; the time it took, or -1.
 template <class F>
 double Until(F done, double limitMs = 120000) {
@@ -114,12 +88,6 @@ double Until(F done, double limitMs = 120000) {
 void Sync(HWND w) {
   DWORD_PTR r = 0;
   SendMessageTimeoutW(w, WM_NULL, 0, 0, SMTO_BLOCK, 120000, &r);
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 }  // namespace
@@ -145,12 +113,12 @@ int wmain(int argc, wchar_t** argv) {
                         &pi))
       return 1;
     CloseHandle(pi.hThread);
-    Search s{pi.dwProcessId, nullptr};
+    HWND main = nullptr;
     HWND list = nullptr;
     Until([&] {
-      EnumWindows(FindMain, reinterpret_cast<LPARAM>(&s));
-      if (!s.found) return false;
-      HWND host = FindWindowExW(s.found, nullptr, L"TvMacroTree", nullptr);
+      main = WindowOf(pi.dwProcessId, L"TtvMain");
+      if (!main) return false;
+      HWND host = FindWindowExW(main, nullptr, L"TvMacroTree", nullptr);
       list = host ? FindWindowExW(host, nullptr, WC_LISTVIEWW, nullptr) : nullptr;
       return list && SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) > 0;
     });
@@ -173,7 +141,6 @@ int wmain(int argc, wchar_t** argv) {
     Sync(list);
     scroll.push_back(NowMs() - t);
 
-    HWND main = s.found;
     t = NowMs();
     SendMessageW(main, WM_COMMAND, CommandId(tv::CmdId::EditSelectAllAct), 0);
     UpdateWindow(list);
