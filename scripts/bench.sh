@@ -8,6 +8,11 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BENCH_BUILD="$ROOT/build/bench"
 RUNS="${BENCH_RUNS:-9}"
 
+# Every section's figures against their floors are gathered from its "RESULT|figure|value|floor|
+# goal" lines into one table at the end.
+RESULTS="$(mktemp)"
+exec > >(tee "$RESULTS")
+
 echo "== Native benchmarks (portable core, Release, no sanitizers)"
 if [ ! -f "$BENCH_BUILD/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BENCH_BUILD" -DCMAKE_BUILD_TYPE=Release \
@@ -45,6 +50,9 @@ echo "file:  $(stat -c %s "$BIG") bytes"
 echo "floor: cat FILE > /dev/null   ${floor} ms (best of $RUNS)"
 echo "open:  $open_line   ($(awk "BEGIN { printf \"%.1f\", $open_ms / $floor }")x the floor)"
 echo "save:  $save_line   ($(awk "BEGIN { printf \"%.1f\", $save_ms / $floor }")x the floor; includes the flush to disk)"
+bytes=$(sed -n 's/.*document_bytes_per_action=\([0-9.]*\).*/\1/p' <<<"$open_line")
+echo "RESULT|open 1,000,000 actions|${open_ms} ms|${floor} ms|5"
+echo "RESULT|document bytes per action|${bytes} B|-|<= 100 B"
 cmp -s "$BIG" "$BENCH_BUILD/macro-1m-saved.tvx" && echo "saved file identical to the opened one" ||
   echo "WARNING: saved file differs from the opened one"
 
@@ -70,3 +78,14 @@ echo
 echo "== Recording a 1000 events/s mouse stream in the program under Wine"
 "$ROOT/scripts/with-wine.sh" wine "$BIN/tvbench_record.exe" "$(winpath "$BIN/tavolix.exe")" \
   "${RECORD_SECONDS:-10}" 1000
+
+echo
+echo "== Summary: every figure against its floor, measured in this run ($(wine_build_line))"
+tr -d '\r' <"$RESULTS" | awk -F'|' '
+  /^RESULT\|/ {
+    ratio = "-"
+    if ($3 ~ / ms$/ && $4 ~ / ms$/ && $4 + 0 > 0) ratio = sprintf("%.2f", ($3 + 0) / ($4 + 0))
+    printf "%-44s %14s %14s %8s   %s\n", $2, $3, $4, ratio, "goal " $5
+  }
+  BEGIN { printf "%-44s %14s %14s %8s   %s\n", "figure", "value", "floor", "ratio", "" }'
+rm -f "$RESULTS"

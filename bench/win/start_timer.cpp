@@ -110,6 +110,9 @@ int wmain(int argc, wchar_t** argv) {
     std::string b(programs[0].name.begin(), programs[0].name.end());
     printf("ratio %s / %s: %.2f\n", a.c_str(), b.c_str(),
            Median(programs[i].total, 0) / Median(programs[0].total, 0));
+    // For the summary table: figure, value, floor, goal.
+    printf("RESULT|start-up to shown and exit|%.1f ms|%.1f ms|1.15\n", Median(programs[i].total, 0),
+           Median(programs[0].total, 0));
   }
   return 0;
 }

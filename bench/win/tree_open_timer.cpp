@@ -171,6 +171,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   wprintf(L"actions: %d, rows: %d, runs: %d (medians)\n", n, rows, runs);
   wprintf(L"open -load= until the tree shows every row: %.0f ms\n", Median(open));
+  wprintf(L"RESULT|file to every row shown (%d actions)|%.0f ms|-|< 500 ms\n", n, Median(open));
   wprintf(L"scroll to the end and back (End, Home):     %.0f ms\n", Median(scroll));
   wprintf(L"select all (Ctrl+A):                         %.0f ms\n", Median(selectAll));
   wprintf(L"mouse moves off (SyncRows):                  %.0f ms\n", Median(filterOff));
