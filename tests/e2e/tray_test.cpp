@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "e2e_windows.h"
 #include "macro/macro_document.h"
@@ -143,21 +144,30 @@ TEST_F(Tray, ClickOnAFailedWaitsBalloonLeadsToItsRow) {
       },
       60000))
       << "the balloon click did not open the main window";
-  std::vector<HWND> balloons;
+  // Its place is read as soon as it shows: it goes away by itself.
+  RECT balloon{};
   ASSERT_TRUE(WaitUntil([&] {
-    balloons = VisibleWindowsOf(app.Pid(), L"TBubbleHelpDlg");
-    for (HWND b : balloons)
-      if (TextOf(b) == L"Playback stopped at this window action.") return true;
+    for (HWND b : VisibleWindowsOf(app.Pid(), L"TBubbleHelpDlg"))
+      if (TextOf(b) == L"Playback stopped at this window action." && GetWindowRect(b, &balloon))
+        return true;
     return false;
   })) << "no balloon at the action's row";
   // It stands at the row of the window action: inside the main window, below its top.
   RECT main{};
   GetWindowRect(app.MainWindow(), &main);
-  RECT balloon{};
-  for (HWND b : balloons)
-    if (TextOf(b) == L"Playback stopped at this window action.") GetWindowRect(b, &balloon);
   EXPECT_GT(balloon.bottom, main.top);
   EXPECT_LT(balloon.top, main.bottom);
+  // Its tail points into that row, not at the line between it and the row above.
+  RemoteList rows(TreeList(app.MainWindow()));
+  int windowRow = -1;
+  for (int r = 0; r < rows.Count(); ++r)
+    if (rows.Text(r, 1).find(L"nowhere.exe") != std::wstring::npos) windowRow = r;
+  ASSERT_GE(windowRow, 0) << rows.Count() << " rows";
+  const RECT row = rows.ScreenRect(windowRow);
+  const bool above = (balloon.top + balloon.bottom) / 2 < (row.top + row.bottom) / 2;
+  const LONG tip = above ? balloon.bottom + 2 : balloon.top - 2;
+  EXPECT_GT(tip, row.top + 1) << "row " << row.top << ".." << row.bottom;
+  EXPECT_LT(tip, row.bottom - 1) << "row " << row.top << ".." << row.bottom;
   EXPECT_TRUE(app.Close());
   EXPECT_EQ(app.WaitExit(), 0u);
 }

@@ -143,9 +143,9 @@ struct TtvMain::TrayParts final : TrayPort, RowBalloonPort {
     }
   }
 
-  // RowBalloonPort: the balloon at a macro row marks the spot the tree's indent right of the
-  // row's left edge on its top edge (the list's rows start below its header); without a row,
-  // the top of the rows.
+  // RowBalloonPort: the balloon at a macro row points the tree's indent right of the row's left
+  // edge, halfway down the row: at its top edge the tail would point at the line between two
+  // rows. Without a row, at the top of the rows (the list's rows start below its header).
   void ShowRowBalloon(const std::u16string& text, std::optional<size_t> row) override {
     HWND list = main.Tree().List();
     if (!list) return;
@@ -159,7 +159,7 @@ struct TtvMain::TrayParts final : TrayPort, RowBalloonPort {
       if (h && IsWindowVisible(h)) GetWindowRect(h, &header);
       r.top = header.bottom - header.top;
     }
-    POINT at{r.left + Scale(list, kTreeIndent), r.top};
+    POINT at{r.left + Scale(list, kTreeIndent), row ? (r.top + r.bottom) / 2 : r.top};
     ClientToScreen(list, &at);
     ShowBubbleHelpAt(RECT{at.x, at.y, at.x, at.y}, text);
   }
