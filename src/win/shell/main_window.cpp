@@ -1,5 +1,6 @@
 #include "win/shell/main_window.h"
 
+#include <cwctype>
 #include <vector>
 
 #include "app/messages.h"
@@ -90,6 +91,15 @@ void TtvMain::ShowAtStart() {
 }
 
 bool TtvMain::TranslateShortcut(MSG& msg) {
+  // Alt with the application button's letter opens its menu wherever the focus is: a focused
+  // child would otherwise turn it into a window command of its own.
+  if (msg.message == WM_SYSCHAR && ribbon_ && hwnd() &&
+      (msg.hwnd == hwnd() || IsChild(hwnd(), msg.hwnd)) &&
+      static_cast<wchar_t>(towlower(static_cast<wint_t>(msg.wParam))) ==
+          ribbon_->ApplicationMenuKey()) {
+    ribbon_->ShowApplicationMenu();
+    return true;
+  }
   // Keys typed into the tree's cell editor (Del, Ctrl+C, ...) edit the text.
   if (tree_ && tree_->IsEditor(msg.hwnd)) return false;
   return accel_ && hwnd() && TranslateAcceleratorW(hwnd(), accel_.get(), &msg);

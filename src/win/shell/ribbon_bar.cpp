@@ -821,6 +821,14 @@ wchar_t RibbonBar::ApplicationMenuKey() const {
   return 0;
 }
 
+// A menu opened by Enter or Space would take that key's character, still waiting in the queue,
+// as a choice and close at once.
+void RibbonBar::DropTypedCharacters() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, WM_CHAR, WM_CHAR, PM_REMOVE)) {
+  }
+}
+
 void RibbonBar::ShowApplicationMenu() {
   if (!hwnd() || menuOpen_) return;
   const CommandList& commands = *host_.commands;
@@ -859,6 +867,7 @@ void RibbonBar::ShowApplicationMenu() {
   }
   RECT r = appButton_;
   MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+  DropTypedCharacters();
   menuOpen_ = true;
   InvalidateRect(hwnd(), &appButton_, FALSE);
   TPMPARAMS params{sizeof(params), r};
@@ -1136,6 +1145,7 @@ void RibbonBar::ShowGroupMenu(size_t g) {
   }
   RECT r = groups_[g].button;
   MapWindowPoints(hwnd(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+  DropTypedCharacters();
   menuOpen_ = true;
   TPMPARAMS params{sizeof(params), r};
   const UINT chosen = static_cast<UINT>(

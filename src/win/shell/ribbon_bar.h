@@ -135,6 +135,7 @@ class RibbonBar final : public Window<RibbonBar> {
   void CreateChildren();
   void LoadMetrics();
   void LoadIcons();
+  static void DropTypedCharacters();
   void FreeIcons();
   void Layout();
   void LayoutGroup(Group& group, int groupIndex, int& x);
