@@ -20,6 +20,8 @@ namespace {
 // Sizes at 96 dpi.
 constexpr int W_OFFSET = 2;
 constexpr int BTNWIDTH = 50;
+// A modifier button's caption keeps this much room beside it (frame and inner margin, both sides).
+constexpr int kButtonTextMargin = 12;
 constexpr int DEF_BTNHEIGHT = 21;
 constexpr int RESET_BTN_WIDTH = 21;
 constexpr int kIconSize = 16;
@@ -240,11 +242,11 @@ void TVisualHotkeyEdit::Layout() {
   int x = 0;
   const bool buttons = model_.ButtonsVisible();
   if (buttons) EnsureButtons();
+  const int width = buttons ? ButtonWidth(dpi) : 0;
   for (HWND button : buttons_) {
     if (!button) continue;
     ShowWindow(button, buttons ? SW_SHOWNA : SW_HIDE);
     if (!buttons) continue;
-    const int width = ScaleForDpi(BTNWIDTH, dpi);
     PlaceIfMoved(button, {x, 0, x + width, height});
     x += width + gap;
   }
@@ -273,6 +275,25 @@ void TVisualHotkeyEdit::Layout() {
   }
   SyncWarning();
   InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+int TVisualHotkeyEdit::ButtonWidth(UINT dpi) const {
+  // The designed width, or wider where a caption needs it ("Umschalt"); all four alike.
+  int widest = 0;
+  if (HDC dc = GetDC(hwnd_)) {
+    HGDIOBJ old = font_ ? SelectObject(dc, font_) : nullptr;
+    for (HWND button : buttons_) {
+      if (!button) continue;
+      wchar_t caption[64] = {};
+      const int length = GetWindowTextW(button, caption, 64);
+      SIZE size{};
+      if (length > 0 && GetTextExtentPoint32W(dc, caption, length, &size))
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    if (old) SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+  }
+  return std::max(ScaleForDpi(BTNWIDTH, dpi), widest + ScaleForDpi(kButtonTextMargin, dpi));
 }
 
 void TVisualHotkeyEdit::PlaceIfMoved(HWND child, const RECT& r) {
@@ -334,27 +355,32 @@ void TVisualHotkeyEdit::Sync() {
   if (model_.Editable() != comboEditable_) RecreateCombo();
   const bool buttonsShown =
       buttons_[0] && (GetWindowLongW(buttons_[0], GWL_STYLE) & WS_VISIBLE) != 0;
-  SyncButtons();
+  const bool captionsChanged = SyncButtons();
   if (shownRevision_ != model_.ListRevision()) FillCombo();
   SendMessageW(combo_, CB_SETCURSEL, static_cast<WPARAM>(model_.ItemIndex()), 0);
   if (comboEditable_ && model_.ItemIndex() < 0)
     SetWindowTextW(combo_, W(model_.ComboText()).c_str());
-  if (buttonsShown != model_.ButtonsVisible()) Layout();
+  if (buttonsShown != model_.ButtonsVisible() || captionsChanged) Layout();
   SyncWarning();
   InvalidateRect(hwnd_, nullptr, TRUE);
   syncing_ = false;
 }
 
-void TVisualHotkeyEdit::SyncButtons() {
-  if (!buttons_[0]) return;
+bool TVisualHotkeyEdit::SyncButtons() {
+  if (!buttons_[0]) return false;
+  bool captionsChanged = false;
   for (int m = 0; m < 4; ++m) {
     const auto modifier = static_cast<HotkeyEditModel::Modifier>(m);
     const std::wstring caption = W(model_.ModifierCaption(modifier));
     wchar_t current[64] = {};
     GetWindowTextW(buttons_[m], current, 64);
-    if (caption != current) SetWindowTextW(buttons_[m], caption.c_str());
+    if (caption != current) {
+      SetWindowTextW(buttons_[m], caption.c_str());
+      captionsChanged = true;
+    }
     Button_SetCheck(buttons_[m], model_.ModifierDown(modifier) ? BST_CHECKED : BST_UNCHECKED);
   }
+  return captionsChanged;
 }
 
 void TVisualHotkeyEdit::ModelChanged() {

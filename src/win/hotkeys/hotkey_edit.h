@@ -103,13 +103,15 @@ class TVisualHotkeyEdit {
   void Change(const std::function<void()>& change);
   void CreateChildren();
   void RecreateCombo();
+  int ButtonWidth(UINT dpi) const;
   void Layout();
   void PlaceIfMoved(HWND child, const RECT& r);
   void Paint();
   void EnsureButtons();
   void EnsureTooltip();
   void AddListTools();
-  void SyncButtons();
+  // True when a caption changed (the buttons are laid out again).
+  bool SyncButtons();
   HICON ResetPicture() const;
   HICON WarnPicture() const;
   int IconSize() const;

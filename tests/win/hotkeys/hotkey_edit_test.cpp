@@ -332,6 +332,34 @@ TEST_F(HotkeyEditTest, PartsFillTheControlAtTwoResolutions) {
   }
 }
 
+// A caption longer than the designed button ("Umschalt" in German; here a large font) widens all
+// four buttons alike instead of touching their frames.
+TEST_F(HotkeyEditTest, ModifierButtonsAreWideEnoughForTheirCaptions) {
+  UniqueGdiObject big(CreateMessageFont(240));
+  SendMessageW(edit_->Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(big.get()), TRUE);
+  SetWindowPos(edit_->Hwnd(), nullptr, 0, 0, 900, 100, SWP_NOMOVE | SWP_NOZORDER);
+  HDC dc = GetDC(edit_->Hwnd());
+  HGDIOBJ old = SelectObject(dc, big.get());
+  int width = -1;
+  for (auto m : {HotkeyEditModel::kShift, HotkeyEditModel::kCtrl, HotkeyEditModel::kAlt,
+                 HotkeyEditModel::kWin}) {
+    HWND button = edit_->ModifierButton(m);
+    const std::wstring caption = WindowText(button);
+    SIZE text{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &text);
+    RECT r{};
+    GetWindowRect(button, &r);
+    EXPECT_GE(r.right - r.left, text.cx + 8) << caption.size();
+    if (width >= 0) {
+      EXPECT_EQ(r.right - r.left, width) << "all alike";
+    }
+    width = r.right - r.left;
+  }
+  SelectObject(dc, old);
+  ReleaseDC(edit_->Hwnd(), dc);
+  SendMessageW(edit_->Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+}
+
 // Real keystrokes while the control sits in a window driven by the dialog manager: Alt+letter
 // is the combination, not a mnemonic or the menu.
 TEST_F(HotkeyEditTest, RealKeystrokesThroughTheDialogManager) {
