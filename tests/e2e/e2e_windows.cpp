@@ -63,6 +63,34 @@ int StatusPanelLength(HWND main, int panel) {
   return LOWORD(result);
 }
 
+std::wstring StatusPanelText(HWND main, int panel) {
+  HWND bar = FindWindowExW(main, nullptr, STATUSCLASSNAMEW, nullptr);
+  const int length = StatusPanelLength(main, panel);
+  if (!bar || length <= 0) return {};
+  DWORD pid = 0;
+  GetWindowThreadProcessId(bar, &pid);
+  HANDLE process =
+      OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, pid);
+  if (!process) return {};
+  // SB_GETTEXT writes the whole text, which may have grown since its length was asked: room
+  // for more than a panel ever holds.
+  constexpr size_t kChars = 4096;
+  const size_t bytes = kChars * sizeof(wchar_t);
+  void* buffer = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  std::wstring text;
+  DWORD_PTR result = 0;
+  if (buffer && SendMessageTimeoutW(bar, SB_GETTEXTW, static_cast<WPARAM>(panel),
+                                    reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, kAnswerMs,
+                                    &result)) {
+    std::wstring read(kChars, L'\0');
+    if (ReadProcessMemory(process, buffer, read.data(), bytes, nullptr))
+      text.assign(read.c_str(), wcsnlen(read.c_str(), read.size()));
+  }
+  if (buffer) VirtualFreeEx(process, buffer, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return text;
+}
+
 bool IsRecording(HWND main) { return StatusPanelLength(main, 1) > 0; }
 
 }  // namespace tve2e
