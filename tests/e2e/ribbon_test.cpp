@@ -1,6 +1,7 @@
 // The command bar in the real program: the speed and repeat spinners and the mouse-path list
 // change the open macro, which then saves what they set (read back with `tvx dump`); its
-// buttons stay where they are while a macro plays and pauses.
+// buttons stay where they are while a macro plays and pauses; its number boxes edit as text
+// boxes do.
 #include <windows.h>
 // windows.h first
 #include <commctrl.h>
@@ -175,6 +176,63 @@ TEST(RibbonScenario, PausedThePlayButtonIsWhereItWasAndAClickThereRunsWhatItShow
   EXPECT_EQ(downs[1].Int("y"), 320);
   ASSERT_TRUE(WaitUntil([&] { return StatusPanelText(main, 1).empty(); }));
   EXPECT_TRUE(same(places(), idle));
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.WaitExit(), 0u);
+}
+
+TEST(RibbonScenario, TheSpeedBoxSelectsAllWithCtrlAAndShowsTheSpeedItTook) {
+  ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+  TempFolder folder;
+  Actions actions;
+  actions.push_back(std::make_unique<tv::TMacroAction>(tv::atSleep));
+  actions.push_back(std::make_unique<tv::TMacroAction>(tv::atSleep));
+  ASSERT_TRUE(folder.Write(L"macro.tvx", MacroFileBytes(DesktopHeader(), actions)));
+  Tavolix app;
+  ASSERT_TRUE(app.Start({L"-load=" + folder.File(L"macro.tvx")}));
+  HWND main = app.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  HWND bar = FindWindowExW(main, nullptr, L"TvRibbonBar", nullptr);
+  HWND speed = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (HWND s = nullptr; (s = FindWindowExW(bar, s, L"TvStdSpinEdit", nullptr)) != nullptr;)
+      if (SpinBoxText(s) == L"100") speed = s;
+    return speed != nullptr;
+  }));
+  HWND box = FindWindowExW(speed, nullptr, L"Edit", nullptr);
+  HWND list = TreeList(main);
+  const LRESULT selectedBefore = SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0);
+
+  // The user clicks into the box and types over its number.
+  RECT r{};
+  GetWindowRect(box, &r);
+  SetForegroundWindow(main);
+  MovePointer({r.left + 5, (r.top + r.bottom) / 2});
+  ClickHere();
+  HWND focus = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    focus = GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) ? info.hwndFocus
+                                                                             : nullptr;
+    return focus == box;
+  })) << "the focus is on " << focus << ", not the box " << box;
+  PressKey('A', {VK_CONTROL});
+  PressKey('1');
+  PressKey('0');
+  ASSERT_TRUE(WaitUntil([&] { return SpinBoxText(speed) == L"10"; })) << Utf8(SpinBoxText(speed));
+  PressKey('A', {VK_CONTROL});
+  PressKey('5');
+  ASSERT_TRUE(WaitUntil([&] { return SpinBoxText(speed) == L"5"; }))
+      << "Ctrl+A selected the number: " << Utf8(SpinBoxText(speed));
+  EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), selectedBefore)
+      << "Ctrl+A in the box is not Select All of the macro";
+  // Beyond the range: the box shows the speed the macro took at once, not what was typed.
+  for (WORD key : {'0', '0', '5', '0'}) PressKey(key);
+  ASSERT_TRUE(WaitUntil([&] { return SpinBoxText(speed) == L"1000"; }))
+      << Utf8(SpinBoxText(speed));
+  PostCommand(main, tv::CmdId::SaveAct);
+  ASSERT_TRUE(WaitUntil([&] { return app.Caption().find(L'*') == std::wstring::npos; }));
+  EXPECT_TRUE(Has(DumpHeader(folder, folder.File(L"macro.tvx")), "speed:           1000%"));
   ASSERT_TRUE(app.Close());
   EXPECT_EQ(app.WaitExit(), 0u);
 }

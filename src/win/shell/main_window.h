@@ -238,6 +238,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<WinFileDialogs> fileDialogs_;
   std::unique_ptr<DocumentCommands> documents_;
   UniqueAccel accel_;
+  UniqueAccel textBoxAccel_;  // while a text box has the focus: without its editing keys
   int fHookId = 0;
   const HookLibrary* hookLibrary_;
   bool everShown_ = false;

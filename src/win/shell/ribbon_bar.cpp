@@ -331,7 +331,11 @@ void RibbonBar::CreateChildren() {
     spin->SetPosition(s.def);
     auto* changed = s.changed;
     spin->OnChange = [this, spin, changed] {
-      if (!filling_ && *changed) (*changed)(static_cast<double>(spin->Position()));
+      if (filling_ || !*changed) return;
+      (*changed)(static_cast<double>(spin->Position()));
+      // The document took the value at once: the box shows the one it took (1000, not the
+      // 10050 typed).
+      spin->ShowUsedValue();
     };
   }
   paths_ = CreateWindowExW(
