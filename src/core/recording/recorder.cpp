@@ -45,6 +45,13 @@ std::u16string TwoDigits(uint64_t n) {
 
 }  // namespace
 
+char16_t RecordingMark(const std::function<bool(char16_t)>& fontHas) {
+  // The black circle, the large one, then the bullet that nearly every font has.
+  for (char16_t c : {u'\u25CF', u'\u2B24', u'\u2022'})
+    if (!fontHas || fontHas(c)) return c;
+  return u'*';
+}
+
 std::u16string ElapsedClockText(uint64_t ms) {
   const uint64_t seconds = ms / 1000;
   return TwoDigits(seconds / 3600) + u":" + TwoDigits(seconds / 60 % 60) + u":" +
@@ -111,15 +118,18 @@ void Recorder::UpdateCommandStates(CommandList& c) {
   const bool idle = !app_.IsBusy();
   c[CmdId::RecordAct].enabled = idle;
   c[CmdId::RecAppendAct].enabled = idle;
+  // Its caption stays "Insert recording" on the last row too, where inserting after the row
+  // is appending: Append recording beside it already says that, and two buttons with one
+  // caption leave the user guessing which is which.
   c[CmdId::RecInsertAct].enabled = idle && tree_.SelectedCount() > 0;
-  // Inserting after the last row is appending: the caption says which will happen.
-  const auto focused = tree_.FocusedRow();
-  const bool beforeLast = focused && *focused + 1 < tree_.RowCount();
-  std::u16string caption = texts_.Text(beforeLast ? 442 : 441);
+  std::u16string caption = texts_.Text(442);
   if (!caption.empty()) c[CmdId::RecInsertAct].caption = std::move(caption);
 }
 
-std::u16string Recorder::StatusText() const { return FormatUiText(texts_.Text(692), {u"\u25CF"}); }
+std::u16string Recorder::StatusText() const {
+  const char16_t mark = RecordingMark([this](char16_t c) { return host_.StatusFontHas(c); });
+  return FormatUiText(texts_.Text(692), {std::u16string(1, mark)});
+}
 
 std::u16string Recorder::ElapsedText(uint64_t nowMs) const {
   return ElapsedClockText(nowMs > RecStartTime ? nowMs - RecStartTime : 0);

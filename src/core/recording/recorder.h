@@ -14,6 +14,7 @@
 // from the high-resolution clock, so pauses and move durations come out to the millisecond.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,7 +46,13 @@ class RecorderHost {
   virtual std::u16string RecordHotkeyText() = 0;
   // Recording started or stopped (precise timing, the status timer).
   virtual void RecordingChanged(bool /*recording*/) {}
+  // Whether the status bar's font draws the character (a missing glyph shows as a box).
+  virtual bool StatusFontHas(char16_t /*c*/) { return true; }
 };
+
+// The mark before "Recording" in the status bar: the black circle where the status bar's font
+// has it, else the first stand-in it has.
+char16_t RecordingMark(const std::function<bool(char16_t)>& fontHas);
 
 // Hook messages (the numbers the hook library posts).
 struct HookEvent {

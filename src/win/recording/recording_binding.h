@@ -49,6 +49,7 @@ class RecordingBinding final : public RecorderHost {
   void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) override;
   std::u16string RecordHotkeyText() override;
   void RecordingChanged(bool recording) override;
+  bool StatusFontHas(char16_t c) override;
 
  private:
   TtvMain& main_;

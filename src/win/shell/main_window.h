@@ -167,6 +167,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   int ShowMessage(const std::u16string& text, const std::u16string& caption,
                   uint32_t flags) override;
   void SetStatusText(int panel, const std::u16string& text) override;
+  // Whether the status bar's font draws the character.
+  bool StatusFontHas(char16_t c) const;
 
  private:
   void BuildAccelerators();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "win/common/dpi.h"
+#include "win/common/handles.h"
 
 namespace tv {
 
@@ -14,6 +15,43 @@ bool StatusBar::Create(HWND parent) {
                           0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
   return hwnd_ != nullptr;
 }
+
+namespace {
+
+// A device context of the bar with the font it draws its texts in.
+class BarText {
+ public:
+  explicit BarText(HWND bar) : bar_(bar), dc_(GetDC(bar)) {
+    if (!dc_) return;
+    auto font = reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0));
+    if (!font) {
+      // The bar draws with the system's status font until it is given another.
+      NONCLIENTMETRICSW metrics{};
+      metrics.cbSize = sizeof(metrics);
+      if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        own_.reset(CreateFontIndirectW(&metrics.lfStatusFont));
+      font = static_cast<HFONT>(own_.get());
+    }
+    old_ = SelectObject(dc_, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+  }
+  ~BarText() {
+    if (!dc_) return;
+    SelectObject(dc_, old_);
+    ReleaseDC(bar_, dc_);
+  }
+  BarText(const BarText&) = delete;
+  BarText& operator=(const BarText&) = delete;
+
+  HDC Dc() const { return dc_; }
+
+ private:
+  HWND bar_;
+  HDC dc_;
+  UniqueGdiObject own_;
+  HGDIOBJ old_ = nullptr;
+};
+
+}  // namespace
 
 int StatusBar::Layout() {
   if (!hwnd_) return 0;
@@ -38,6 +76,15 @@ int StatusBar::Layout() {
   RECT r{};
   GetWindowRect(hwnd_, &r);
   return r.bottom - r.top;
+}
+
+bool StatusBar::FontHas(wchar_t c) const {
+  if (!hwnd_) return true;
+  const BarText text(hwnd_);
+  if (!text.Dc()) return true;
+  WORD glyph = 0;
+  return GetGlyphIndicesW(text.Dc(), &c, 1, &glyph, GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+         glyph != 0xFFFF;
 }
 
 void StatusBar::SetText(int panel, const std::wstring& text) {

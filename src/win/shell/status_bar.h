@@ -16,6 +16,8 @@ class StatusBar {
   int Layout();
   void SetText(int panel, const std::wstring& text);
   const std::wstring& Text(int panel) const { return texts_[static_cast<size_t>(panel)]; }
+  // Whether the bar's font has a glyph for the character (fonts without one draw a box).
+  bool FontHas(wchar_t c) const;
 
  private:
   HWND hwnd_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ class FakeRecorderHost final : public RecorderHost {
   }
   std::u16string RecordHotkeyText() override { return hotkey; }
   void RecordingChanged(bool on) override { changes.push_back(on); }
+  std::function<bool(char16_t)> fontHas;
+  bool StatusFontHas(char16_t c) override { return !fontHas || fontHas(c); }
 };
 
 // UI texts as numbers, except the ones whose placeholders the tests look at.
@@ -640,6 +643,17 @@ TEST(Recorder, ATransferIsRunWhenAsked) {
   EXPECT_EQ(transfers, 1);
 }
 
+TEST(Recorder, TheRecordingMarkIsOneTheStatusBarsFontHas) {
+  EXPECT_EQ(RecordingMark([](char16_t) { return true; }), u'\u25CF');
+  EXPECT_EQ(RecordingMark([](char16_t c) { return c == u'\u2022' || c == u'A'; }), u'\u2022');
+  EXPECT_EQ(RecordingMark([](char16_t) { return false; }), u'*');
+  // The status bar of a system whose UI font has no black circle.
+  RecorderFixture f;
+  f.host.fontHas = [](char16_t c) { return c != u'\u25CF' && c != u'\u2B24'; };
+  f.StartNew();
+  EXPECT_EQ(f.window.statusTexts[1], u"\u2022 Recording");
+}
+
 TEST(Recorder, WithoutTheHookThereIsNoRecording) {
   RecorderFixture f;
   f.host.hookWorks = false;
@@ -661,13 +675,16 @@ TEST(Recorder, InsertRecordingNeedsASelectionAndStartsAfterTheFocusedPath) {
   EXPECT_TRUE(f.app.Commands[CmdId::RecordAct].enabled);
   EXPECT_TRUE(f.app.Commands[CmdId::RecAppendAct].enabled);
   EXPECT_FALSE(f.app.Commands[CmdId::RecInsertAct].enabled);
-  EXPECT_EQ(f.app.Commands[CmdId::RecInsertAct].caption, u"T441");
+  EXPECT_EQ(f.app.Commands[CmdId::RecInsertAct].caption, u"T442");
 
-  // The last row focused: inserting is appending.
+  // The last row focused: inserting after it is appending. The button keeps its own name
+  // beside Append recording.
   f.tree.ClickRow(2, kColAction, false, false);
   f.app.Refresh();
   EXPECT_TRUE(f.app.Commands[CmdId::RecInsertAct].enabled);
-  EXPECT_EQ(f.app.Commands[CmdId::RecInsertAct].caption, u"T441");
+  EXPECT_EQ(f.app.Commands[CmdId::RecInsertAct].caption, u"T442");
+  EXPECT_NE(f.app.Commands[CmdId::RecInsertAct].caption,
+            f.app.Commands[CmdId::RecAppendAct].caption);
   ASSERT_TRUE(f.app.Commands.Execute(CmdId::RecInsertAct));
   EXPECT_FALSE(f.recorder.Inserting);
   EXPECT_EQ(f.recorder.RecordStart, 5);
