@@ -200,6 +200,8 @@ for dpi in 96 144; do
       "$OUT/bar-paused-$dpi.png" -crop "x$bar+0+0" +repage -append "$OUT/bar-states-$dpi.png" &&
       echo "saved build/screens/bar-states-$dpi.png"
   fi
+  # A run that waits for a window says so in the status bar.
+  SHOT_STEPS="key:0x23 PlayPosAct" SHOT_SETTLE=4000 shot "status-waiting-$dpi" "$dpi" -load="$BAR"
 done
 # The welcome box over the empty document: for a new user (with the hotkey tip), and with a
 # recent file (a loaded file, then New); the About box. English and German, both resolutions.

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace tve2e {
 
@@ -26,6 +27,9 @@ int StatusPanelLength(HWND main, int panel);
 // A status bar panel's text, read through a buffer in the program's process; empty when it
 // cannot be read.
 std::wstring StatusPanelText(HWND main, int panel);
+// The tips of the icons in the shell's notification area, read through buffers in the shell's
+// process.
+std::vector<std::wstring> TrayTips();
 // Panel 1 of the status bar says "Recording" while a recording runs.
 bool IsRecording(HWND main);
 

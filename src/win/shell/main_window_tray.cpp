@@ -83,7 +83,7 @@ struct TtvMain::TrayParts final : TrayPort, RowBalloonPort {
     App& app = main.app();
     Player& player = main.GetPlayer();
     return {app.IsRecording(), player.Playing(), player.Playing() && player.Paused(),
-            app.Caption()};
+            app.Caption(), player.WaitText()};
   }
 
   // TrayPort
@@ -279,6 +279,12 @@ void TtvMain::CreateTray() {
     };
   }
   app_.ops.updateTray = [this] {
+    if (tray_) tray_->controller.Refresh(tray_->State());
+  };
+  // The tooltip says what a waiting playback waits for, second by second, as the status bar.
+  auto playerStatus = std::move(onPlayerStatus);
+  onPlayerStatus = [this, playerStatus] {
+    if (playerStatus) playerStatus();
     if (tray_) tray_->controller.Refresh(tray_->State());
   };
   t.controller.Start(t.State());
