@@ -14,6 +14,7 @@
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
+#include "win/recording/recording_binding.h"
 #include "win/shell/bubble_help.h"
 #include "win/shell/main_window.h"
 #include "win/shell/tray_icon.h"
@@ -252,9 +253,22 @@ void TtvMain::CreateTray() {
   if (editor_) editor_->SetRowBalloon(&t);
   if (!t.icon.Create()) return;
   t.controller.bubbleHints = [this] { return fdoBubbleHints; };
-  t.icon.OnMouseDown = [&t](TrayButton b, POINT) { t.controller.MouseDown(b); };
+  // A press on the icon is aimed at the program, though the hook sees it on the shell's window.
+  auto trayPressed = [this](POINT p) {
+    if (app_.IsRecording() && recording_)
+      recording_->recorder().TrayIconPressed({p.x, p.y}, recording_->clock().NowMs());
+  };
+  t.icon.OnMouseDown = [&t, trayPressed](TrayButton b, POINT p) {
+    trayPressed(p);
+    t.controller.MouseDown(b);
+  };
   t.icon.OnMouseUp = [&t](TrayButton b, POINT p) { t.controller.MouseUp(b, {p.x, p.y}); };
-  t.icon.OnDblClick = [&t] { t.controller.DoubleClick(); };
+  t.icon.OnDblClick = [&t, trayPressed] {
+    POINT p{};
+    GetCursorPos(&p);
+    trayPressed(p);
+    t.controller.DoubleClick();
+  };
   t.icon.OnBalloonClick = [&t] { t.controller.BalloonClick(); };
   t.icon.PopupMenu = [&t](POINT p) {
     // Messages waiting for the program (a pending refresh) are handled before the menu opens.
