@@ -68,13 +68,16 @@ TEST(RibbonScenario, SpinnersAndPathListSetWhatTheSavedMacroCarries) {
   HWND paths = FindWindowExW(bar, nullptr, L"ComboBox", nullptr);
   ASSERT_NE(paths, nullptr);
 
+  // The list first, alone: a refresh still pending in the program can put the list back
+  // between this process's two messages, as it would not between a user's.
+  ASSERT_TRUE(WaitUntil([&] {
+    SendMessageW(paths, CB_SETCURSEL, 1, 0);
+    SendMessageW(bar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(paths), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(paths));
+    return app.Caption().find(L'*') != std::wstring::npos;
+  })) << "the macro is marked modified: " << Utf8(app.Caption());
   SetSpinBoxText(speed, L"250");
   SetSpinBoxText(repeat, L"9");
-  SendMessageW(paths, CB_SETCURSEL, 1, 0);
-  SendMessageW(bar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(paths), CBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(paths));
-  ASSERT_TRUE(WaitUntil([&] { return app.Caption().find(L'*') != std::wstring::npos; }))
-      << "the macro is marked modified: " << Utf8(app.Caption());
 
   PostCommand(main, tv::CmdId::SaveAct);
   ASSERT_TRUE(WaitUntil([&] { return app.Caption().find(L'*') == std::wstring::npos; }));

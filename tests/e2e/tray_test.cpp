@@ -143,19 +143,17 @@ TEST_F(Tray, ClickOnAFailedWaitsBalloonLeadsToItsRow) {
       },
       60000))
       << "the balloon click did not open the main window";
-  std::vector<HWND> balloons;
+  // Where it stands is read as it is found: it closes by itself after a while.
+  RECT balloon{};
   ASSERT_TRUE(WaitUntil([&] {
-    balloons = VisibleWindowsOf(app.Pid(), L"TBubbleHelpDlg");
-    for (HWND b : balloons)
-      if (TextOf(b) == L"Playback stopped at this window action.") return true;
+    for (HWND b : VisibleWindowsOf(app.Pid(), L"TBubbleHelpDlg"))
+      if (TextOf(b) == L"Playback stopped at this window action." && GetWindowRect(b, &balloon))
+        return true;
     return false;
   })) << "no balloon at the action's row";
   // It stands at the row of the window action: inside the main window, below its top.
   RECT main{};
   GetWindowRect(app.MainWindow(), &main);
-  RECT balloon{};
-  for (HWND b : balloons)
-    if (TextOf(b) == L"Playback stopped at this window action.") GetWindowRect(b, &balloon);
   EXPECT_GT(balloon.bottom, main.top);
   EXPECT_LT(balloon.top, main.bottom);
   EXPECT_TRUE(app.Close());
