@@ -9,11 +9,12 @@ BIN="$TV_WIN_BUILD/bin"
 wine_session_start || exit 1
 
 # [SHOT_LOCALE=ll_CC.UTF-8] [SHOT_MENU=KEY] [SHOT_CLASS=C [SHOT_TITLE=T]] [SHOT_STEPS="..."]
-#   [SHOT_HIDDEN=1] [SHOT_AROUND=PX] shot NAME DPI [args...]
+#   [SHOT_HIDDEN=1] [SHOT_AROUND=PX] [SHOT_SETTLE=MS] shot NAME DPI [args...]
 # SHOT_CLASS captures another window of the program (a message box: "#32770"); SHOT_STEPS are
 # tvcommand.exe steps run once the main window is up (keys in the tree, commands by name), or
 # once it exists while it lives in the tray with SHOT_HIDDEN; SHOT_AROUND takes that much of the
-# screen around the window into the picture.
+# screen around the window into the picture; SHOT_SETTLE waits that long before the picture
+# (steps that take their time).
 shot() {
   local name=$1 dpi=$2
   shift 2
@@ -27,7 +28,8 @@ shot() {
       $SHOT_STEPS >/dev/null 2>&1 &
   fi
   if wine "$BIN/tvshot.exe" "$(winepath -w "$OUT/$name.png")" "${SHOT_CLASS:-TtvMain}" ${SHOT_TITLE:+"$SHOT_TITLE"} --wait 30 \
-      ${SHOT_MENU:+--menu "$SHOT_MENU"} ${SHOT_AROUND:+--around "$SHOT_AROUND"} --close; then
+      ${SHOT_MENU:+--menu "$SHOT_MENU"} ${SHOT_AROUND:+--around "$SHOT_AROUND"} \
+      ${SHOT_SETTLE:+--settle "$SHOT_SETTLE"} --close; then
     echo "saved build/screens/$name.png"
   else
     echo "screens: $name failed" >&2
@@ -186,6 +188,39 @@ for dpi in 96 144; do
     shot "balloon-settings-$dpi" "$dpi"
   SHOT_CLASS=TBubbleHelpDlg SHOT_AROUND=$((dpi * 2)) SHOT_HIDDEN=1 SHOT_STEPS="sleep:6000 tray:0x405" \
     shot "balloon-row-$dpi" "$dpi" -minimized "-run=$(winepath -w "$FIX/wait.tvx")"
+done
+# The command bar idle, recording, playing and paused, at both resolutions: every button stays
+# where it is, only captions and states change (bar-states-DPI.png puts the four bars one
+# below the other). A minute of sleep plays long enough for the picture.
+cat >"$FIX/bar.json" <<JSON
+{"format": "tavolix-macro", "writerVersion": 1000055, "neededVersion": 1000031, "monitors": 1,
+ "desktop": {"left": 0, "top": 0, "right": 1600, "bottom": 1000},
+ "speed": 100, "showMouseMoves": true, "showMouseClicks": true, "showKeys": false,
+ "showSleeps": true, "showFocus": true, "saveMousePath": false, "pathMode": 0,
+ "repeatCount": 1, "relativeMouseMove": false,
+ "actions": [
+  {"kind": "sleep", "delay": 60000, "param1": 60000},
+  {"kind": "sleep", "delay": 60000, "param1": 60000},
+  {"kind": "focusWindow", "delay": 60, "param3": 300, "param4": 200,
+   "text": "nowhere.exe|Report|TvNoSuchClass"}]}
+JSON
+wine "$BIN/tvx.exe" build "$(winepath -w "$FIX/bar.json")" "$(winepath -w "$FIX/bar.tvx")" \
+  >/dev/null 2>&1
+BAR="$(winepath -w "$FIX/bar.tvx")"
+for dpi in 96 144; do
+  shot "bar-idle-$dpi" "$dpi" -load="$BAR"
+  SHOT_STEPS="RecAppendAct" SHOT_SETTLE=2000 shot "bar-recording-$dpi" "$dpi" -load="$BAR"
+  SHOT_STEPS="PlayAct" SHOT_SETTLE=2000 shot "bar-playing-$dpi" "$dpi" -load="$BAR"
+  SHOT_STEPS="PlayAct sleep:800 PauseAct" SHOT_SETTLE=2500 shot "bar-paused-$dpi" "$dpi" \
+    -load="$BAR"
+  if command -v convert >/dev/null; then
+    bar=$((dpi * 190 / 96))  # the title, the bar and a little of the macro below it
+    convert "$OUT/bar-idle-$dpi.png" "$OUT/bar-recording-$dpi.png" "$OUT/bar-playing-$dpi.png" \
+      "$OUT/bar-paused-$dpi.png" -crop "x$bar+0+0" +repage -append "$OUT/bar-states-$dpi.png" &&
+      echo "saved build/screens/bar-states-$dpi.png"
+  fi
+  # A run that waits for a window says so in the status bar.
+  SHOT_STEPS="key:0x23 PlayPosAct" SHOT_SETTLE=4000 shot "status-waiting-$dpi" "$dpi" -load="$BAR"
 done
 # The welcome box over the empty document: for a new user (with the hotkey tip), and with a
 # recent file (a loaded file, then New); the About box. English and German, both resolutions.

@@ -3,6 +3,9 @@
 #include <bcrypt.h>
 
 #include <filesystem>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 namespace tve2e {
 
@@ -432,6 +435,87 @@ LRESULT CALLBACK OwnWindow::Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   auto* self = reinterpret_cast<OwnWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self && self->onMessage_) self->onMessage_(msg, wParam, lParam);
   return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void MovePointer(POINT p) {
+  // Absolute coordinates map back with a floor: the value rounded up lands on the pixel.
+  auto normalise = [](LONG value, int origin, int extent) {
+    return static_cast<LONG>((static_cast<long long>(value - origin) * 65536 + extent - 1) /
+                             extent);
+  };
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = normalise(p.x, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                       GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  in.mi.dy = normalise(p.y, GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+  SendInput(1, &in, sizeof(INPUT));
+}
+
+void ClickHere(bool right) {
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+  inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
+void PressKey(WORD vk, std::initializer_list<WORD> modifiers) {
+  std::vector<INPUT> inputs;
+  auto key = [&](WORD code, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = code;
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(in);
+  };
+  for (WORD m : modifiers) key(m, false);
+  key(vk, false);
+  key(vk, true);
+  for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m) key(*m, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+HWND PopupMenuOf(const Process& process) {
+  const auto menus = process.Windows(L"#32768", true);
+  return menus.empty() ? nullptr : menus.front();
+}
+
+std::optional<POINT> MenuItemFromBottom(HWND menu, int n) {
+  RECT r{};
+  if (!GetWindowRect(menu, &r)) return std::nullopt;
+  // A highlighted item is filled edge to edge: its right end, clear of any text, shows it.
+  const COLORREF highlights[] = {GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_MENUHILIGHT)};
+  const int x = (r.left + r.right) / 2;
+  auto highlighted = [&](int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, r.right - 6, y);
+    ReleaseDC(nullptr, screen);
+    return c == highlights[0] || c == highlights[1];
+  };
+  // The lit rows of the item the pointer is in, from the bottom up.
+  int found = -1, itemBottom = -1, itemTop = -1;
+  auto itemEnds = [&] {
+    ++found;
+    const int middle = (itemBottom + itemTop) / 2;
+    itemBottom = itemTop = -1;
+    return found == n ? std::optional<POINT>(POINT{x, middle}) : std::nullopt;
+  };
+  for (int y = r.bottom - 3; y > r.top + 1; y -= 2) {
+    MovePointer({x, y});
+    // The menu highlights the item under the pointer once it has seen the move (and takes the
+    // highlight from the item below, when the pointer came from there).
+    const bool lit = WaitUntil([&] { return highlighted(y); }, 150);
+    if (itemBottom >= 0 && (!lit || !highlighted(itemBottom))) {
+      if (auto item = itemEnds()) return item;
+    }
+    if (lit) {
+      if (itemBottom < 0) itemBottom = y;
+      itemTop = y;
+    }
+  }
+  return std::nullopt;
 }
 
 void ClickAt(POINT p) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,6 +67,19 @@ class Process {
 
 // A left click of the user at a screen point (the pointer is put there first).
 void ClickAt(POINT p);
+// The user moves the pointer to a screen point (an injected absolute move, as a mouse makes:
+// windows see it move there, hooks report it).
+void MovePointer(POINT p);
+// The user presses a button at the pointer's place and lets it go.
+void ClickHere(bool right = false);
+// The user presses a key, with these modifier keys held (VK_CONTROL, VK_SHIFT, VK_MENU).
+void PressKey(WORD vk, std::initializer_list<WORD> modifiers = {});
+// A pop-up menu of a process (class #32768, visible), or null.
+HWND PopupMenuOf(const Process& process);
+// The middle of the n-th item (0 the last) of a pop-up menu, counted from its bottom, found as
+// the user finds it: the pointer goes up through the menu, which highlights the item under it.
+// Separators do not count. Nothing when the menu has fewer items.
+std::optional<POINT> MenuItemFromBottom(HWND menu, int n);
 
 // Runs a helper from bin/ to its end; the exit code, or nothing when it did not end in time (it
 // is then terminated).

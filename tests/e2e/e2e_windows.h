@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace tve2e {
 
@@ -23,6 +24,12 @@ std::wstring StaticTexts(HWND window);
 // The length of a status bar panel's text, or -1 without a status bar or an answer. The
 // length carries no pointer, so it can be asked across processes.
 int StatusPanelLength(HWND main, int panel);
+// A status bar panel's text, read through a buffer in the program's process; empty when it
+// cannot be read.
+std::wstring StatusPanelText(HWND main, int panel);
+// The tips of the icons in the shell's notification area, read through buffers in the shell's
+// process.
+std::vector<std::wstring> TrayTips();
 // Panel 1 of the status bar says "Recording" while a recording runs.
 bool IsRecording(HWND main);
 

@@ -1,6 +1,7 @@
-// Editing in the real program: Delete with its confirmation (a ticked box stops the question),
-// two rows dragged to the front with the mouse, Optimize of a recorded-looking macro, and Find
-// and replace; each result saved and read back with `tvx dump`.
+// Editing in the real program: Delete with its confirmation (a ticked box stops the question,
+// Enter presses the focused button), two rows dragged to the front with the mouse, Optimize of
+// a recorded-looking macro, and Find and replace; each result saved and read back with
+// `tvx dump`.
 //
 // The list view is read from this process as any other program would (its structures placed in
 // the program's memory); the mouse is driven with tvdriver.exe as the user would.
@@ -129,6 +130,35 @@ TEST_F(EditingScenario, DeleteAsksUntilTheBoxIsTicked) {
   EXPECT_EQ(remote->Values(), (std::vector<std::wstring>{L"3 ms", L"4 ms", L"5 ms", L"6 ms"}));
   EXPECT_EQ(SaveAndDump(), (std::vector<std::string>{"sleep delay=3 p1=3", "sleep delay=4 p1=4",
                                                      "sleep delay=5 p1=5", "sleep delay=6 p1=6"}));
+}
+
+TEST_F(EditingScenario, EnterInTheDeleteQuestionPressesTheFocusedButton) {
+  Actions list;
+  for (int ms : {1, 2, 3, 4}) AddSleep(list, ms);
+  Open(list);
+  ASSERT_TRUE(WaitUntil([&] { return remote->Count() == 4; }));
+  // Yes has the focus when the question comes; Tab goes on to No.
+  struct Case {
+    WORD before;  // a key pressed before Enter, 0 none
+    int rows;
+    const char* what;
+  };
+  const Case cases[] = {{0, 3, "Yes, focused from the start"}, {VK_TAB, 3, "No, tabbed to"}};
+  for (const Case& c : cases) {
+    Key(VK_HOME);
+    Key(VK_DELETE);
+    HWND box = WaitForBox(L"Question");
+    ASSERT_NE(box, nullptr) << c.what;
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; })) << c.what;
+    if (c.before) PressKey(c.before);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return ProgramWindow(app, L"#32770", L"Question") == nullptr; }))
+        << "Enter left the question open: " << c.what;
+    EXPECT_TRUE(WaitUntil([&] { return remote->Count() == c.rows; }))
+        << c.what << ": " << remote->Count() << " rows";
+  }
+  EXPECT_EQ(SaveAndDump(), (std::vector<std::string>{"sleep delay=2 p1=2", "sleep delay=3 p1=3",
+                                                     "sleep delay=4 p1=4"}));
 }
 
 TEST_F(EditingScenario, TwoRowsDraggedAboveTheFirstGoToTheFront) {

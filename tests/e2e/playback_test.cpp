@@ -1,5 +1,6 @@
 // Playback end to end: the real program plays macro files from the command line
-// (-run=FILE -exit) into helper windows that log every mouse event they receive.
+// (-run=FILE -exit) into helper windows that log every mouse event they receive, and says in
+// its status bar and tray tip what a waiting run waits for.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "e2e_support.h"
+#include "e2e_windows.h"
 #include "input/markers.h"
 #include "macro/macro_document.h"
 #include "macro/macro_file.h"
@@ -277,6 +279,53 @@ TEST_F(Playback, PixelWaitEndsWhenTheWindowTurnsTheAwaitedColour) {
   EXPECT_EQ(downs[0].Int("x"), 1300);
   EXPECT_EQ(downs[0].Int("y"), 820);
   EXPECT_GE(downs[0].Int("t"), turned[0].Int("t")) << "the click waited for the colour";
+}
+
+TEST_F(Playback, AWaitSaysInTheStatusBarAndTheTrayWhatItWaitsForUntilTheWindowComes) {
+  MacroFile macro;
+  macro.Focus(u"tvtarget.exe|Late window|TvLateWindow", {700, 400, 1100, 700}, 30);
+  macro.Sleep(20000);  // plays on: the status bar says so
+  Tavolix app;
+  ASSERT_TRUE(app.Start({L"-run=" + macro.Save(folder, L"late.tvx")}));
+  HWND main = app.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+
+  // Read by another process, as any tool would: what for, for how long, how to stop it.
+  const std::wstring waiting = L"Waiting for window 'Late window' (";
+  std::wstring shown;
+  ASSERT_TRUE(WaitUntil([&] {
+    shown = StatusPanelText(main, 1);
+    return shown.rfind(waiting, 0) == 0;
+  })) << Utf8(shown);
+  EXPECT_NE(shown.find(L" s of 30) \u2013 move the mouse to stop"), std::wstring::npos)
+      << Utf8(shown);
+  // The seconds go on while the window does not come; the tray icon's tip says the same.
+  ASSERT_TRUE(WaitUntil([&] {
+    shown = StatusPanelText(main, 1);
+    return shown.rfind(waiting + L"5 s of 30)", 0) == 0;
+  })) << Utf8(shown);
+  std::wstring tips;
+  EXPECT_TRUE(WaitUntil([&] {
+    tips.clear();
+    for (const std::wstring& tip : TrayTips()) {
+      if (tip.rfind(waiting, 0) == 0 && tip.find(L"move the mouse to stop") != std::wstring::npos)
+        return true;
+      tips += tip + L" | ";
+    }
+    return false;
+  })) << "tray tips: " << Utf8(tips);
+
+  // The window comes after 5 s: the run goes on and says so.
+  LoggingHelper window;
+  ASSERT_TRUE(window.Start(L"tvtarget.exe", folder,
+                           {L"--rect", L"700", L"400", L"400", L"300", L"--class",
+                            L"TvLateWindow", L"--title", L"Late window"}));
+  ASSERT_TRUE(WaitUntil([&] {
+    shown = StatusPanelText(main, 1);
+    return shown == L"Playing";
+  })) << Utf8(shown);
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.WaitExit(), 0u);
 }
 
 }  // namespace

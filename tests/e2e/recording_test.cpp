@@ -16,6 +16,7 @@
 #include "e2e_support.h"
 #include "e2e_windows.h"
 #include "input/markers.h"
+#include "shell/ribbon_commands.h"
 
 namespace tve2e {
 namespace {
@@ -322,6 +323,161 @@ TEST_F(Recording, AUserFasterThanTheProgramKeepsTheirTime) {
   std::printf("[ figures  ] %zu moves in %.0f ms by the hand, %lld ms recorded\n", size_t{4000},
               handMs, fastMs);
   ASSERT_TRUE(app.Close());
+}
+
+// A settings file for the user of the program, in the folder a first start uses.
+void WriteUserSettings(const std::string& sections) {
+  wchar_t appData[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableW(L"APPDATA", appData, MAX_PATH);
+  ASSERT_TRUE(n > 0 && n < MAX_PATH);
+  const std::wstring folder = std::wstring(appData) + L"\\Tavolix";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<xml><tvconfig>" +
+                           sections + "</tvconfig></xml>";
+  HANDLE f = CreateFileW((folder + L"\\config.xml").c_str(), GENERIC_WRITE, 0, nullptr,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  CloseHandle(f);
+}
+
+// One action of a dump as it is compared between recordings: a sleep's length is the machine's
+// timing, everything else is what the user did.
+std::string Compared(const DumpedAction& a) {
+  if (a.kind == "sleep") return "sleep";
+  return a.kind + " " + std::to_string(a["p1"]) + " " + std::to_string(a["p2"]) + " " +
+         std::to_string(a["p3"]) + " " + std::to_string(a["p4"]) + " x" +
+         std::to_string(a["count"]) + (a.text.empty() ? "" : " " + a.text);
+}
+
+TEST_F(Recording, StoppedThroughTheBarsMenuTheTrayMenuOrTheHotkeyTheMacroIsWhatTheUserDid) {
+  // Ctrl+Alt+R starts and stops recording; the clean-up is off, so that nothing trims the end
+  // of the macro but the program knowing the way to its own controls.
+  WriteUserSettings(
+      "<Hotkeys><RecordStartStop>3154</RecordStartStop></Hotkeys>"
+      "<Recording><CleanUp>0</CleanUp></Recording>"
+      "<Updates><CheckUpdates>0</CheckUpdates></Updates>");
+  // The user's program left of the main window; the shell's tray at the top left, above it.
+  ASSERT_TRUE(targetA.Start(L"tvtarget.exe", folder,
+                            {L"--rect", L"0", L"60", L"390", L"940", L"--title", L"Target A",
+                             L"--class", L"TvTargetA"}));
+  const RECT mainPlace{400, 100, 1120, 700};  // narrow: the play group is one button
+  enum class Stop { kBarMenu, kTrayMenu, kHotkey };
+  const std::pair<Stop, const wchar_t*> stops[] = {
+      {Stop::kBarMenu, L"bar.tvx"}, {Stop::kTrayMenu, L"tray.tvx"}, {Stop::kHotkey, L"hotkey.tvx"}};
+  std::vector<std::vector<std::string>> macros;
+  for (const auto& [how, name] : stops) {
+    SCOPED_TRACE(Utf8(name));
+    ASSERT_TRUE(app.Start({}));
+    HWND main = app.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    SetWindowPos(main, nullptr, mainPlace.left, mainPlace.top, mainPlace.right - mainPlace.left,
+                 mainPlace.bottom - mainPlace.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Drive("move 200 300\n");
+    SetCursorPos(200, 300);
+    // The user has just started the program: its window is in front.
+    SetForegroundWindow(main);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));
+    PressKey('R', {VK_CONTROL, VK_MENU});
+    ASSERT_TRUE(WaitUntil([&] { return IsRecording(main); })) << "the hotkey started nothing";
+    Drive(R"(
+      sleep 600  move 220 320
+      sleep 700  click left
+      sleep 700  move 300 500
+      sleep 700  click left
+      sleep 700
+    )");
+    switch (how) {
+      case Stop::kBarMenu: {
+        // Over to the play group's button, open it, down to Stop (its last item).
+        Drive("move 360 400  sleep 300  move 390 300\n");
+        HWND bar = FindWindowExW(main, nullptr, L"TvRibbonBar", nullptr);
+        DWORD_PTR answer = 0;
+        ASSERT_TRUE(SendMessageTimeoutW(bar, tv::kRibbonCommandPoint,
+                                        static_cast<WPARAM>(tv::CmdId::StopAct), 0,
+                                        SMTO_ABORTIFHUNG, 5000, &answer));
+        POINT group{static_cast<SHORT>(LOWORD(answer)), static_cast<SHORT>(HIWORD(answer))};
+        ClientToScreen(bar, &group);
+        MovePointer(group);
+        ClickHere();
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(app)) != nullptr; }));
+        const auto stop = MenuItemFromBottom(menu, 0);
+        ASSERT_TRUE(stop);
+        MovePointer(*stop);
+        ClickHere();
+        break;
+      }
+      case Stop::kTrayMenu: {
+        // Up to the tray icon, a right click on it, then Stop (above Exit).
+        HWND tray = FindWindowExW(FindWindowW(nullptr, L"Wine System Tray"), nullptr, nullptr,
+                                  nullptr);
+        ASSERT_NE(tray, nullptr) << "no tray icon to click";
+        RECT icon{};
+        GetWindowRect(tray, &icon);
+        const POINT at{(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+        Drive("move 150 200  sleep 300  move 60 100  sleep 300  move " + std::to_string(at.x) +
+              " " + std::to_string(at.y) + "\n");
+        ClickHere(true);
+        HWND menu = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(app)) != nullptr; }));
+        const auto stop = MenuItemFromBottom(menu, 1);
+        ASSERT_TRUE(stop);
+        MovePointer(*stop);
+        ClickHere();
+        break;
+      }
+      case Stop::kHotkey: PressKey('R', {VK_CONTROL, VK_MENU}); break;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !IsRecording(main); })) << "the recording did not stop";
+    const std::wstring file = folder.File(name);
+    SaveAs(main, file);
+    std::vector<std::string> compared;
+    for (const DumpedAction& a : Dump(file)) compared.push_back(Compared(a));
+    macros.push_back(compared);
+    ASSERT_TRUE(app.Close());
+    EXPECT_EQ(app.WaitExit(), 0u);
+  }
+  const std::vector<std::string> did = {
+      "mouseMove 200 300 220 320 x1",
+      "sleep",
+      "focusWindow 0 60 390 940 x1 tvtarget.exe|Target A|TvTargetA",
+      "click 1 1 220 320 x1",
+      "sleep",
+      "mouseMove 220 320 300 500 x1",
+      "sleep",
+      "click 1 1 300 500 x1"};
+  EXPECT_EQ(macros[0], did) << "stopped through the bar's menu";
+  EXPECT_EQ(macros[1], did) << "stopped through the tray menu";
+  EXPECT_EQ(macros[2], did) << "stopped with the hotkey";
+
+  // Played back, each macro clicks where the user did and leaves the program's window alone:
+  // no menu opens, the macro stays as it was, the user's program stays in front.
+  for (const auto& [how, name] : stops) {
+    SCOPED_TRACE(Utf8(name));
+    const size_t seen = targetA.Log().Read("down").size();
+    ASSERT_TRUE(app.Start({L"-load=" + folder.File(name)}));
+    HWND main = app.WaitForMainWindow();
+    ASSERT_NE(main, nullptr);
+    SetWindowPos(main, nullptr, mainPlace.left, mainPlace.top, mainPlace.right - mainPlace.left,
+                 mainPlace.bottom - mainPlace.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::wstring caption = app.Caption();
+    PostCommand(main, tv::CmdId::PlayAct);
+    ASSERT_TRUE(WaitUntil([&] { return targetA.Log().Read("down").size() >= seen + 2; }, 60000));
+    ASSERT_TRUE(WaitUntil([&] { return StatusPanelLength(main, 1) == 0; }))
+        << "the playback did not end";
+    const auto downs = targetA.Log().Read("down");
+    ASSERT_EQ(downs.size(), seen + 2);
+    EXPECT_EQ(downs[seen].Int("x"), 220);
+    EXPECT_EQ(downs[seen + 1].Int("x"), 300);
+    EXPECT_EQ(PopupMenuOf(app), nullptr) << "a menu of the program opened";
+    EXPECT_EQ(app.Caption(), caption) << "the macro changed";
+    // A click into the program would have brought it to the front.
+    EXPECT_EQ(GetForegroundWindow(), targetA.Hwnd()) << "the replay clicked elsewhere";
+    ASSERT_TRUE(app.Close());
+    EXPECT_EQ(app.WaitExit(), 0u);
+  }
 }
 
 TEST_F(Recording, StoppedWithExitTheProgramEndsWithoutAskingToSave) {

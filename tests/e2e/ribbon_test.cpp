@@ -1,9 +1,13 @@
 // The command bar in the real program: the speed and repeat spinners and the mouse-path list
-// change the open macro, which then saves what they set (read back with `tvx dump`).
+// change the open macro, which then saves what they set (read back with `tvx dump`); its
+// buttons stay where they are while a macro plays and pauses; its number boxes edit as text
+// boxes do.
 #include <windows.h>
-
+// windows.h first
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "e2e_documents.h"
 #include "e2e_support.h"
 #include "e2e_windows.h"
+#include "shell/ribbon_commands.h"
 
 namespace tve2e {
 namespace {
@@ -63,13 +68,16 @@ TEST(RibbonScenario, SpinnersAndPathListSetWhatTheSavedMacroCarries) {
   HWND paths = FindWindowExW(bar, nullptr, L"ComboBox", nullptr);
   ASSERT_NE(paths, nullptr);
 
+  // The list first, alone: a refresh still pending in the program can put the list back
+  // between this process's two messages, as it would not between a user's.
+  ASSERT_TRUE(WaitUntil([&] {
+    SendMessageW(paths, CB_SETCURSEL, 1, 0);
+    SendMessageW(bar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(paths), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(paths));
+    return app.Caption().find(L'*') != std::wstring::npos;
+  })) << "the macro is marked modified: " << Utf8(app.Caption());
   SetSpinBoxText(speed, L"250");
   SetSpinBoxText(repeat, L"9");
-  SendMessageW(paths, CB_SETCURSEL, 1, 0);
-  SendMessageW(bar, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(paths), CBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(paths));
-  ASSERT_TRUE(WaitUntil([&] { return app.Caption().find(L'*') != std::wstring::npos; }))
-      << "the macro is marked modified: " << Utf8(app.Caption());
 
   PostCommand(main, tv::CmdId::SaveAct);
   ASSERT_TRUE(WaitUntil([&] { return app.Caption().find(L'*') == std::wstring::npos; }));
@@ -77,6 +85,159 @@ TEST(RibbonScenario, SpinnersAndPathListSetWhatTheSavedMacroCarries) {
   EXPECT_TRUE(Has(dump, "speed:           250%"));
   EXPECT_TRUE(Has(dump, "repeat count:    9"));
   EXPECT_TRUE(Has(dump, "path mode:       1 (linear)"));
+}
+
+// Where the user reaches a command on the bar's active tab, in screen pixels (its button, or
+// the button of the folded group that holds it), as the bar answers any program that asks.
+std::optional<POINT> CommandPoint(HWND bar, tv::CmdId id) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(bar, tv::kRibbonCommandPoint, static_cast<WPARAM>(id), 0,
+                           SMTO_ABORTIFHUNG, 5000, &answer) ||
+      static_cast<LONG_PTR>(answer) == -1)
+    return std::nullopt;
+  POINT p{static_cast<SHORT>(LOWORD(answer)), static_cast<SHORT>(HIWORD(answer))};
+  ClientToScreen(bar, &p);
+  return p;
+}
+
+TEST(RibbonScenario, PausedThePlayButtonIsWhereItWasAndAClickThereRunsWhatItShows) {
+  ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+  TempFolder folder;
+  LoggingHelper target;
+  ASSERT_TRUE(target.Start(L"tvtarget.exe", folder,
+                           {L"--rect", L"0", L"0", L"380", L"1000", L"--title", L"Target"}));
+  Actions actions;
+  auto click = [&](int x, int y) {
+    actions.push_back(std::make_unique<tv::TMacroAction>(tv::atClick));
+    actions.back()->fParam1 = 1;
+    actions.back()->fParam3 = x;
+    actions.back()->fParam4 = y;
+  };
+  click(100, 300);
+  actions.push_back(std::make_unique<tv::TMacroAction>(tv::atSleep));
+  actions.back()->fDelay = actions.back()->fParam1 = 6000;
+  click(120, 320);
+  ASSERT_TRUE(folder.Write(L"macro.tvx", MacroFileBytes(DesktopHeader(), actions)));
+  Tavolix app;
+  ASSERT_TRUE(app.Start({L"-load=" + folder.File(L"macro.tvx")}));
+  HWND main = app.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  // A window as narrow as a new user's: the play group is one button ("Play" with a drop-down).
+  SetWindowPos(main, nullptr, 390, 200, 720, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+  HWND bar = FindWindowExW(main, nullptr, L"TvRibbonBar", nullptr);
+  ASSERT_NE(bar, nullptr);
+  const tv::CmdId shown[] = {tv::CmdId::NewAct,  tv::CmdId::RecordAct,  tv::CmdId::RecAppendAct,
+                             tv::CmdId::PlayAct, tv::CmdId::PlayPosAct, tv::CmdId::PauseAct,
+                             tv::CmdId::StopAct, tv::CmdId::ExportAct};
+  auto places = [&] {
+    std::vector<std::optional<POINT>> out;
+    for (tv::CmdId id : shown) out.push_back(CommandPoint(bar, id));
+    return out;
+  };
+  auto same = [](const std::vector<std::optional<POINT>>& a,
+                 const std::vector<std::optional<POINT>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (a[i].has_value() != b[i].has_value()) return false;
+      if (a[i] && (a[i]->x != b[i]->x || a[i]->y != b[i]->y)) return false;
+    }
+    return true;
+  };
+  std::vector<std::optional<POINT>> idle;
+  ASSERT_TRUE(WaitUntil([&] {
+    idle = places();
+    return idle[3].has_value();
+  }));
+  const POINT play = *idle[3];
+  ASSERT_TRUE(idle[4] && idle[4]->x == play.x && idle[4]->y == play.y)
+      << "Play and Play from selected are reached through the folded group";
+
+  PostCommand(main, tv::CmdId::PlayAct);
+  ASSERT_TRUE(target.Log().WaitFor("down"));
+  PostCommand(main, tv::CmdId::PauseAct);
+  ASSERT_TRUE(WaitUntil([&] { return StatusPanelText(main, 1) == L"Paused"; }));
+  EXPECT_TRUE(same(places(), idle)) << "paused, every button is where it was";
+
+  // The user clicks where Play was: the group's menu opens; nothing plays again.
+  MovePointer(play);
+  ClickHere();
+  HWND menu = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(app)) != nullptr; }))
+      << "the click opened no menu";
+  EXPECT_EQ(target.Log().Read("down").size(), 1u) << "the click restarted the macro";
+  EXPECT_EQ(StatusPanelText(main, 1), L"Paused");
+  // From the menu the user continues (Continue: fifth from the bottom, above Play selected,
+  // Play to selected, Pause and Stop): the run goes on with the second click.
+  const std::optional<POINT> resume = MenuItemFromBottom(menu, 4);
+  ASSERT_TRUE(resume) << "no such item in the play menu";
+  MovePointer(*resume);
+  ClickHere();
+  ASSERT_TRUE(WaitUntil([&] { return target.Log().Read("down").size() >= 2; }, 60000));
+  const auto downs = target.Log().Read("down");
+  ASSERT_EQ(downs.size(), 2u);
+  EXPECT_EQ(downs[1].Int("x"), 120);
+  EXPECT_EQ(downs[1].Int("y"), 320);
+  ASSERT_TRUE(WaitUntil([&] { return StatusPanelText(main, 1).empty(); }));
+  EXPECT_TRUE(same(places(), idle));
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.WaitExit(), 0u);
+}
+
+TEST(RibbonScenario, TheSpeedBoxSelectsAllWithCtrlAAndShowsTheSpeedItTook) {
+  ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+  TempFolder folder;
+  Actions actions;
+  actions.push_back(std::make_unique<tv::TMacroAction>(tv::atSleep));
+  actions.push_back(std::make_unique<tv::TMacroAction>(tv::atSleep));
+  ASSERT_TRUE(folder.Write(L"macro.tvx", MacroFileBytes(DesktopHeader(), actions)));
+  Tavolix app;
+  ASSERT_TRUE(app.Start({L"-load=" + folder.File(L"macro.tvx")}));
+  HWND main = app.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  HWND bar = FindWindowExW(main, nullptr, L"TvRibbonBar", nullptr);
+  HWND speed = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (HWND s = nullptr; (s = FindWindowExW(bar, s, L"TvStdSpinEdit", nullptr)) != nullptr;)
+      if (SpinBoxText(s) == L"100") speed = s;
+    return speed != nullptr;
+  }));
+  HWND box = FindWindowExW(speed, nullptr, L"Edit", nullptr);
+  HWND list = TreeList(main);
+  const LRESULT selectedBefore = SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0);
+
+  // The user clicks into the box and types over its number.
+  RECT r{};
+  GetWindowRect(box, &r);
+  SetForegroundWindow(main);
+  MovePointer({r.left + 5, (r.top + r.bottom) / 2});
+  ClickHere();
+  HWND focus = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    focus = GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info) ? info.hwndFocus
+                                                                             : nullptr;
+    return focus == box;
+  })) << "the focus is on " << focus << ", not the box " << box;
+  PressKey('A', {VK_CONTROL});
+  PressKey('1');
+  PressKey('0');
+  ASSERT_TRUE(WaitUntil([&] { return SpinBoxText(speed) == L"10"; })) << Utf8(SpinBoxText(speed));
+  PressKey('A', {VK_CONTROL});
+  PressKey('5');
+  ASSERT_TRUE(WaitUntil([&] { return SpinBoxText(speed) == L"5"; }))
+      << "Ctrl+A selected the number: " << Utf8(SpinBoxText(speed));
+  EXPECT_EQ(SendMessageW(list, LVM_GETSELECTEDCOUNT, 0, 0), selectedBefore)
+      << "Ctrl+A in the box is not Select All of the macro";
+  // Beyond the range: the box shows the speed the macro took at once, not what was typed.
+  for (WORD key : {'0', '0', '5', '0'}) PressKey(key);
+  ASSERT_TRUE(WaitUntil([&] { return SpinBoxText(speed) == L"1000"; }))
+      << Utf8(SpinBoxText(speed));
+  PostCommand(main, tv::CmdId::SaveAct);
+  ASSERT_TRUE(WaitUntil([&] { return app.Caption().find(L'*') == std::wstring::npos; }));
+  EXPECT_TRUE(Has(DumpHeader(folder, folder.File(L"macro.tvx")), "speed:           1000%"));
+  ASSERT_TRUE(app.Close());
+  EXPECT_EQ(app.WaitExit(), 0u);
 }
 
 }  // namespace

@@ -92,6 +92,20 @@ CommandList::CommandList() {
   }
 }
 
+bool IsTextEditingKey(const Shortcut& s) {
+  if (s.alt) return false;
+  switch (s.key) {
+    case 'A':
+    case 'C':
+    case 'V':
+    case 'X':
+    case 'Z': return s.ctrl && !s.shift;
+    case vk::kDelete: return !s.ctrl;  // Del, Shift+Del (cut)
+    case vk::kInsert: return s.ctrl != s.shift;  // Ctrl+Ins (copy), Shift+Ins (paste)
+    default: return false;
+  }
+}
+
 bool CommandList::Execute(CmdId id) {
   Command& c = (*this)[id];
   if (!c.enabled || !c.visible || !c.onExecute) return false;

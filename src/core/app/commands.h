@@ -80,6 +80,10 @@ struct Shortcut {
   bool operator==(const Shortcut&) const = default;
 };
 
+// The keys a text box uses for its own editing (select all, cut, copy, paste, undo, delete):
+// while one has the keyboard focus they edit its text rather than run a command.
+bool IsTextEditingKey(const Shortcut& s);
+
 struct Command {
   CmdId id{};
   const char* name = "";  // the command's name, as in "NewAct"

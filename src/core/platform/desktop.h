@@ -119,6 +119,8 @@ class Desktop {
   // Moves and sizes the window without changing its z-order (SetWindowPos).
   virtual bool MoveWindow(WindowHandle window, const Rect& rect) = 0;
   virtual uint32_t WindowThreadId(WindowHandle window) = 0;
+  // The id of the process that owns the window; 0 for a gone window.
+  virtual uint32_t WindowProcessId(WindowHandle window) = 0;
   // File name (no folder) of the executable of the process that owns the window; empty when
   // it cannot be read.
   virtual std::u16string WindowExeName(WindowHandle window) = 0;

@@ -28,6 +28,14 @@ constexpr uint16_t kAppsKey = 0x5D;
 
 }  // namespace
 
+std::u16string ColourText(int32_t colour) {
+  // A COLORREF holds blue, green, red from the high byte down; people read red first.
+  const auto c = static_cast<uint32_t>(colour);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+  return std::u16string(buf, buf + std::char_traits<char>::length(buf));
+}
+
 std::u16string FormatPlayTime(uint64_t ms) {
   const uint64_t seconds = ms / 1000;
   char buf[48];
@@ -652,9 +660,28 @@ void Player::MouseResetTimerTimer() {
 std::u16string Player::StatusPanel1() const {
   if (!fPlaying) return {};
   if (fPaused) return Text(693);
+  if (std::u16string waiting = WaitText(); !waiting.empty()) return waiting;
   const int32_t count = PassCount();
   if (RepeatEnabled && count > 1) return FormatUiText(Text(694), {count - RepeatCount + 1, count});
   return Text(695);
+}
+
+std::u16string Player::WaitText() const {
+  if (!fPlaying || fPaused || !waitStatus_) return {};
+  const WaitStatus& w = *waitStatus_;
+  const uint64_t seconds = w.elapsedMs / 1000;
+  std::u16string what;
+  if (w.kind == WaitStatus::Kind::kWindow) {
+    what = w.timeoutMs ? FormatUiText(Text(696), {w.windowName, seconds, *w.timeoutMs / 1000})
+                       : FormatUiText(Text(697), {w.windowName, seconds});
+  } else {
+    const std::u16string colour = ColourText(w.colour);
+    what = w.timeoutMs
+               ? FormatUiText(Text(698), {w.pixel.x, w.pixel.y, colour, seconds, *w.timeoutMs / 1000})
+               : FormatUiText(Text(699), {w.pixel.x, w.pixel.y, colour, seconds});
+  }
+  // Enough user mouse moves stop the run when the setting watches them; Stop always does.
+  return FormatUiText(Text(Options.PauseOnMouse ? 688 : 689), {what});
 }
 
 std::u16string Player::StatusPanel2() const {
@@ -761,6 +788,14 @@ void Player::ShowPixelIndicator(Point screen) {
 }
 
 void Player::HidePixelIndicator() { feedback_.HidePixelMark(); }
+
+void Player::WaitProgress(const WaitStatus* status) {
+  if (status)
+    waitStatus_ = *status;
+  else
+    waitStatus_.reset();
+  StatusMayHaveChanged();
+}
 
 // --- Document -----------------------------------------------------------------------------------
 

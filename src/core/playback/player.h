@@ -47,6 +47,8 @@ inline constexpr const char16_t* kTextExpanderTitles[] = {u"quillet", u"wordloom
 
 // "hh:nn:ss"; the hours go on past 24.
 std::u16string FormatPlayTime(uint64_t ms);
+// A COLORREF as people write colours: "#RRGGBB".
+std::u16string ColourText(int32_t colour);
 
 class Player final : public WaitHost, private DocumentObserver {
  public:
@@ -122,13 +124,16 @@ class Player final : public WaitHost, private DocumentObserver {
   void MouseResetTimerTimer();
 
   // --- Status bar -----------------------------------------------------------------------------
-  std::u16string StatusPanel1() const;  // pass counter, playing, paused
+  std::u16string StatusPanel1() const;  // pass counter, playing, paused, what a wait waits for
   std::u16string StatusPanel2() const;  // elapsed time of the pass while playing
   std::u16string StatusPanel3() const;  // estimated duration of the macro
   // The sum over the actions that play of their pause (scaled) plus 7 ms each.
   uint64_t EstimatedDuration() const;
   // The pass count of a Play: the command line's count when above 1, else the document's.
   int32_t PassCount() const;
+  // While a window or pixel wait of the run waits (and the run is not paused): what for, for
+  // how long, and how the user stops it. Empty otherwise.
+  std::u16string WaitText() const;
 
   // --- Feedback -------------------------------------------------------------------------------
   // Shows where the action at `index` acts: the cross for a click or button, the path of a
@@ -147,6 +152,7 @@ class Player final : public WaitHost, private DocumentObserver {
   void HideBalloon() override;
   void ShowPixelIndicator(Point screen) override;
   void HidePixelIndicator() override;
+  void WaitProgress(const WaitStatus* status) override;
 
  private:
   MacroDocument& Doc() const { return app_.Document; }
@@ -212,6 +218,8 @@ class Player final : public WaitHost, private DocumentObserver {
   bool countdownShowing_ = false;
   // Where playback last put the pointer (absolute mode): held buttons go up there.
   std::optional<Point> lastPoint_;
+  // What the wait in progress waits for.
+  std::optional<WaitStatus> waitStatus_;
   // The action a pixel wait is waiting for, for its mark.
   size_t waitingAction_ = 0;
   Color waitingColour_ = 0;

@@ -1,5 +1,7 @@
 #include "playback/waits.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "playback/playback_wait.h"
@@ -14,6 +16,29 @@ namespace {
 constexpr uint32_t kFocusSettleMs = 300;  // before a found window is brought to the front
 constexpr uint32_t kWindowPollMs = 2;     // between searches for a window
 constexpr uint32_t kPixelPollMs = 1;      // between reads of a pixel
+
+// Tells the host what a wait waits for while it lasts, and that it ended however it ends.
+class ProgressReport {
+ public:
+  ProgressReport(WaitHost& host, Clock& clock, WaitStatus status, const Timeout& timeout)
+      : host_(host), clock_(clock), status_(std::move(status)), start_(clock.NowMs()) {
+    if (timeout.applies) status_.timeoutMs = timeout.ms;
+    Tell();
+  }
+  ~ProgressReport() { host_.WaitProgress(nullptr); }
+  ProgressReport(const ProgressReport&) = delete;
+  ProgressReport& operator=(const ProgressReport&) = delete;
+  void Tell() {
+    status_.elapsedMs = clock_.NowMs() - start_;
+    host_.WaitProgress(&status_);
+  }
+
+ private:
+  WaitHost& host_;
+  Clock& clock_;
+  WaitStatus status_;
+  uint64_t start_;
+};
 
 }  // namespace
 
@@ -48,8 +73,15 @@ WaitResult PlaybackWaits::FocusWindowAction(const FocusWindowRequest& request) {
 
   const Timeout timeout = Timeout::FromWord(request.timeoutWord);
   const uint64_t start = clock_.NowMs();
+  std::optional<ProgressReport> progress;
+  if (!w) {
+    WaitStatus status;
+    status.windowName = parts->DisplayName();
+    progress.emplace(host_, clock_, std::move(status), timeout);
+  }
   for (;;) {
     if (w || !host_.Running()) {
+      progress.reset();
       if (!host_.IsPaused()) host_.HideBalloon();
       if (!host_.Running()) return WaitResult::kGoOn;
       PlaybackWait(clock_, host_, kFocusSettleMs);
@@ -68,6 +100,7 @@ WaitResult PlaybackWaits::FocusWindowAction(const FocusWindowRequest& request) {
       return WaitResult::kGoOn;
     }
     w = FindTargetWindow(parts->exe, parts->title, parts->className);
+    if (progress) progress->Tell();
   }
 }
 
@@ -122,6 +155,11 @@ WaitResult PlaybackWaits::WaitForPixel(const PixelWaitRequest& request) {
   const Timeout timeout = Timeout::FromWord(request.timeoutWord);
   const uint64_t start = clock_.NowMs();
   WaitResult result = WaitResult::kGoOn;
+  WaitStatus status;
+  status.kind = WaitStatus::Kind::kPixel;
+  status.pixel = p;
+  status.colour = request.colour;
+  std::optional<ProgressReport> progress(std::in_place, host_, clock_, std::move(status), timeout);
   while (host_.Running()) {
     if (PixelMatches(p, request.colour)) break;
     if (timeout.Expired(clock_.NowMs() - start)) {
@@ -131,7 +169,9 @@ WaitResult PlaybackWaits::WaitForPixel(const PixelWaitRequest& request) {
     if (!clock_.ProcessMessages()) break;  // the program is closing
     // Reading the screen again at once would keep a processor core busy for the whole wait.
     clock_.Sleep(kPixelPollMs);
+    progress->Tell();
   }
+  progress.reset();
   host_.HidePixelIndicator();
   if (!host_.IsPaused()) host_.HideBalloon();
   return result;

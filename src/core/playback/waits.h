@@ -4,6 +4,7 @@
 // waits until a screen pixel shows a colour. Both give up after their timeout and keep the
 // user-interface thread responsive while they wait.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,23 @@
 
 namespace tv {
 
+// What a wait is waiting for, and for how long so far.
+struct WaitStatus {
+  enum class Kind : uint8_t { kWindow, kPixel };
+  Kind kind = Kind::kWindow;
+  std::u16string windowName;  // a window wait: its title, or class, or executable
+  Point pixel;                // a pixel wait: the screen point (window offset applied)
+  int32_t colour = 0;         // and the awaited COLORREF
+  uint64_t elapsedMs = 0;
+  std::optional<uint32_t> timeoutMs;  // nothing: it waits until it is stopped
+  bool operator==(const WaitStatus&) const = default;
+};
+
 // The player's side of the waits: its run state, the balloons and the pixel indicator.
 class WaitHost : public RunState {
  public:
+  // Between the checks of a wait that has to wait: what it waits for; null once it ends.
+  virtual void WaitProgress(const WaitStatus* /*status*/) {}
   // "Waiting for window": UI text 61 formatted with the window's name, no balloon type,
   // shown for 2000 ms.
   virtual void ShowWindowWaitBalloon(std::u16string_view windowName) = 0;

@@ -18,12 +18,21 @@ namespace {
 // task bar.
 constexpr char16_t kTaskSwitcherClass[] = u"TaskSwitcherWnd";
 constexpr char16_t kTaskBarClass[] = u"Shell_TrayWnd";
+// Where the shell shows the program's tray icon: the task bar (also on other monitors) and the
+// flyouts of hidden icons.
+constexpr const char16_t* kTrayAreaClasses[] = {kTaskBarClass, u"Shell_SecondaryTrayWnd",
+                                               u"NotifyIconOverflowWindow",
+                                               u"TopLevelWindowForOverflowXamlIsland"};
 // The shell: its windows count only when they are folder windows.
 constexpr char16_t kShellExe[] = u"explorer.exe";
 constexpr char16_t kFolderWindowClass[] = u"CabinetWClass";
 constexpr size_t kMaxClassChars = 128;
 constexpr size_t kMaxTitleChars = 260;
 constexpr int kWindowColourCount = 5;
+// The shell's word about a press on the tray icon and the hook's report of it arrive this close
+// together, and the pointer is where both saw it, give or take this much.
+constexpr uint64_t kTrayPressWindowMs = 2000;
+constexpr int64_t kTrayPressSlackPx = 4;
 
 int64_t Distance(int32_t a, int32_t b) { return std::llabs(static_cast<int64_t>(a) - b); }
 
@@ -44,6 +53,13 @@ std::u16string TwoDigits(uint64_t n) {
 }
 
 }  // namespace
+
+char16_t RecordingMark(const std::function<bool(char16_t)>& fontHas) {
+  // The black circle, the large one, then the bullet that nearly every font has.
+  for (char16_t c : {u'\u25CF', u'\u2B24', u'\u2022'})
+    if (!fontHas || fontHas(c)) return c;
+  return u'*';
+}
 
 std::u16string ElapsedClockText(uint64_t ms) {
   const uint64_t seconds = ms / 1000;
@@ -111,15 +127,18 @@ void Recorder::UpdateCommandStates(CommandList& c) {
   const bool idle = !app_.IsBusy();
   c[CmdId::RecordAct].enabled = idle;
   c[CmdId::RecAppendAct].enabled = idle;
+  // Its caption stays "Insert recording" on the last row too, where inserting after the row
+  // is appending: Append recording beside it already says that, and two buttons with one
+  // caption leave the user guessing which is which.
   c[CmdId::RecInsertAct].enabled = idle && tree_.SelectedCount() > 0;
-  // Inserting after the last row is appending: the caption says which will happen.
-  const auto focused = tree_.FocusedRow();
-  const bool beforeLast = focused && *focused + 1 < tree_.RowCount();
-  std::u16string caption = texts_.Text(beforeLast ? 442 : 441);
+  std::u16string caption = texts_.Text(442);
   if (!caption.empty()) c[CmdId::RecInsertAct].caption = std::move(caption);
 }
 
-std::u16string Recorder::StatusText() const { return FormatUiText(texts_.Text(692), {u"\u25CF"}); }
+std::u16string Recorder::StatusText() const {
+  const char16_t mark = RecordingMark([this](char16_t c) { return host_.StatusFontHas(c); });
+  return FormatUiText(texts_.Text(692), {std::u16string(1, mark)});
+}
 
 std::u16string Recorder::ElapsedText(uint64_t nowMs) const {
   return ElapsedClockText(nowMs > RecStartTime ? nowMs - RecStartTime : 0);
@@ -197,6 +216,9 @@ void Recorder::SetRecording(bool on) {
         host_.ShowBalloon(FormatUiText(texts_.Text(73), {hotkey}), 2000);
     }
     now_ = clock_.NowMs();
+    reachedForProgram_ = false;
+    onTaskBar_.clear();
+    trayPress_.reset();
     tree_.NewRecording = doc_.IsEmpty();
     fLastWndColorInd = -1;
     LastWindow = kNoWindow;
@@ -223,7 +245,12 @@ void Recorder::SetRecording(bool on) {
   host_.HookOff();
   if (lost > 0) host_.ShowBalloon(FormatUiText(texts_.Text(380), {lost}), kBalloonMs);
   host_.RecordingChanged(false);
-  if (doc_.Modified()) CleanUpBlock();
+  if (doc_.Modified()) {
+    if (reachedForProgram_) TrimStopGesture();
+    CleanUpBlock();
+  }
+  reachedForProgram_ = false;
+  onTaskBar_.clear();
   Inserting = false;
   if (doc_.Modified() && (app_.CmdExtraData & kSwExport)) {
     app_.Refresh();
@@ -338,12 +365,25 @@ void Recorder::FocusWindowCheck(WindowHandle window) {
   RecordAction(std::move(focus));
 }
 
-bool Recorder::MainWindowUnder(Point p) {
+bool Recorder::OwnWindowAt(Point p) {
   const WindowHandle main = host_.MainWindowHandle();
-  if (main == kNoWindow || !app_.Port().IsMainWindowVisible()) return false;
-  const auto rect = desktop_.WindowRect(main);
-  if (!rect || !rect->Contains(p)) return false;
-  return desktop_.RootWindowAt(p) == main;
+  if (main == kNoWindow) return false;
+  const WindowHandle root = desktop_.RootWindowAt(p);
+  if (root == kNoWindow) return false;
+  // The main window, the pop-up menus of the bar and the tray, the drop-down list, dialogs
+  // and balloons, and the question a background check may ask from its own thread.
+  if (root == main) return true;
+  const uint32_t process = desktop_.WindowProcessId(main);
+  return process != 0 && desktop_.WindowProcessId(root) == process;
+}
+
+bool Recorder::TaskBarAt(Point p) {
+  const WindowHandle root = desktop_.RootWindowAt(p);
+  if (root == kNoWindow) return false;
+  const std::u16string className = desktop_.WindowClass(root);
+  for (const char16_t* tray : kTrayAreaClasses)
+    if (className == tray) return true;
+  return false;
 }
 
 bool Recorder::ProgramIsActive() {
@@ -409,7 +449,7 @@ void Recorder::MouseMoved(Point p, uint64_t atMs) {
     return;
   const Point from = LastMousePos;
   LastMousePos = p;
-  if (MainWindowUnder(p)) return;
+  if (OwnWindowAt(p)) return;
   if (tree_.LastAction && ms > Options.MinSleepInterval) {
     SleepStep(ms);
     ms = 1;
@@ -422,7 +462,16 @@ void Recorder::MouseButton(int32_t button, int32_t state, uint64_t atMs,
   if (!fRecording) return;
   now_ = atMs;
   const bool pressed = state != 0;
-  if (pressed && MainWindowUnder(LastMousePos)) return;
+  if (pressed) {
+    // Where the press happened: the move filter may have dropped the last few moves.
+    const Point at =
+        Options.MouseMoveDelta > 1 ? pointer.value_or(desktop_.CursorPos()) : LastMousePos;
+    if (OwnWindowAt(at) || NearTrayPress(at, atMs)) {
+      trayPress_.reset();
+      reachedForProgram_ = true;
+      return;
+    }
+  }
 
   const auto start = SearchStart();
   if (!pressed) {
@@ -471,7 +520,10 @@ void Recorder::MouseButton(int32_t button, int32_t state, uint64_t atMs,
     FocusWindowUnderPointer();
     return;
   }
-  if (pressed) FocusWindowUnderPointer();
+  if (pressed) {
+    windowBeforePress_ = LastWindow;
+    FocusWindowUnderPointer();
+  }
   // Without an earlier position the move starts where it ends.
   if (moved) MoveStep(previous.value_or(LastMousePos), LastMousePos, ms);
   auto action = NewAction(atMouseButton);
@@ -479,13 +531,45 @@ void Recorder::MouseButton(int32_t button, int32_t state, uint64_t atMs,
   action->fParam2 = state;
   action->fParam3 = LastMousePos.x;
   action->fParam4 = LastMousePos.y;
-  RecordAction(std::move(action));
+  const TMacroAction& recorded = RecordAction(std::move(action));
+  if (TaskBarAt(LastMousePos))
+    onTaskBar_.insert(&recorded);
+  else if (pressed)
+    reachedForProgram_ = false;
   if (!pressed) FocusWindowUnderPointer();
 }
 
+bool Recorder::NearTrayPress(Point p, uint64_t atMs) const {
+  if (!trayPress_) return false;
+  const uint64_t apart = atMs > trayPress_->atMs ? atMs - trayPress_->atMs : trayPress_->atMs - atMs;
+  return apart <= kTrayPressWindowMs && Distance(p.x, trayPress_->at.x) <= kTrayPressSlackPx &&
+         Distance(p.y, trayPress_->at.y) <= kTrayPressSlackPx;
+}
+
+void Recorder::TrayIconPressed(Point at, uint64_t atMs) {
+  if (!fRecording) return;
+  reachedForProgram_ = true;
+  trayPress_ = TrayPress{at, atMs};
+  // The hook's report came first: the press (or the click it became) is the block's last
+  // action. Take it back; its release then finds no press and is dropped as well.
+  TMacroAction* last = tree_.LastAction;
+  if (!last || (last->ActionType() != atMouseButton && last->ActionType() != atClick) ||
+      last->fParam2 == 0 || !NearTrayPress({last->fParam3, last->fParam4}, tree_.LastTime))
+    return;
+  const auto index = tree_.IndexOf(*last);
+  if (!index || static_cast<std::ptrdiff_t>(*index) < RecordStart) return;
+  trayPress_.reset();
+  doc_.DeleteActionAt(*index);
+  tree_.LastAction = *index > 0 ? &doc_.At(*index - 1) : nullptr;
+  // Nor did the user leave the window they work in.
+  LastWindow = windowBeforePress_;
+  app_.Refresh();
+}
+
 void Recorder::MouseWheel(int32_t axis, int32_t distance, uint64_t atMs) {
-  if (!fRecording || ProgramIsActive()) return;
+  if (!fRecording || ProgramIsActive() || OwnWindowAt(LastMousePos)) return;
   now_ = atMs;
+  reachedForProgram_ = false;
   const int32_t ms = MsSinceLast();
   TMacroAction* last = tree_.LastAction;
   if (last && ms > Options.MinSleepInterval) {
@@ -560,6 +644,13 @@ void Recorder::CleanUpBlock() {
   trim(atSleep);
 
   // 4. The block stays selected; its last selected row is the focused one.
+  SelectBlockEnd(end);
+
+  tree_.EndUpdate();
+  tree_.SkipNodeVis = false;
+}
+
+void Recorder::SelectBlockEnd(std::optional<size_t> end) {
   if (tree_.SelectedCount() == 0 && end)
     tree_.SelectActionAt(static_cast<std::ptrdiff_t>(std::min(*end, doc_.Count())));
   std::optional<size_t> lastSelected;
@@ -568,7 +659,39 @@ void Recorder::CleanUpBlock() {
     return true;
   });
   if (lastSelected) tree_.SetFocusedRow(lastSelected);
+}
 
+void Recorder::TrimStopGesture() {
+  const size_t count = doc_.Count();
+  if (count == 0 || RecordStart < 0 || static_cast<size_t>(RecordStart) >= count) return;
+  const size_t start = static_cast<size_t>(RecordStart);
+  std::optional<size_t> last;
+  if (tree_.LastAction) last = tree_.IndexOf(*tree_.LastAction);
+  if (!last) last = count - 1;
+  if (*last < start) return;
+  // The way to the stop: the moves and pauses after the last thing the user did, and a click
+  // on the tray icon, which the hook sees on the shell's task bar.
+  auto partOfTheWay = [this](const TMacroAction& a) {
+    switch (a.ActionType()) {
+      case atMouseMove: return !tree_.MovesOnly;
+      case atSleep: return true;
+      case atMouseButton:
+      case atClick: return onTaskBar_.count(&a) != 0;
+      default: return false;
+    }
+  };
+  size_t end = *last + 1;  // one past the block's last action
+  if (end <= start || !partOfTheWay(doc_.At(end - 1))) return;
+  tree_.SkipNodeVis = true;
+  tree_.BeginUpdate();
+  // One action at a time, so that nothing after the block goes with them.
+  while (end > start && partOfTheWay(doc_.At(end - 1))) {
+    doc_.DeleteActionAt(end - 1);
+    --end;
+  }
+  // What the block now ends with (the anchor before it, when nothing of it is left).
+  tree_.LastAction = end > 0 ? &doc_.At(end - 1) : nullptr;
+  SelectBlockEnd(end > 0 ? std::optional<size_t>(end - 1) : std::nullopt);
   tree_.EndUpdate();
   tree_.SkipNodeVis = false;
 }
@@ -595,6 +718,13 @@ void Recorder::SetSaveMousePath(bool on) {
   app_.Refresh();
 }
 
-void Recorder::OnDocumentClearing() { WndColorList.clear(); }
+void Recorder::OnActionRemoving(TMacroAction& action) { onTaskBar_.erase(&action); }
+
+void Recorder::OnDocumentClearing() {
+  WndColorList.clear();
+  onTaskBar_.clear();
+}
+
+void Recorder::OnActionsReplaced() { onTaskBar_.clear(); }
 
 }  // namespace tv

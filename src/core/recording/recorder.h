@@ -14,10 +14,12 @@
 // from the high-resolution clock, so pauses and move durations come out to the millisecond.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/app.h"
 #include "editor/macro_tree_model.h"
@@ -47,7 +49,13 @@ class RecorderHost {
   virtual void RecordingChanged(bool /*recording*/) {}
   // Reports of the hook that were lost since it was turned on (the program did not keep up).
   virtual uint32_t LostHookMessages() { return 0; }
+  // Whether the status bar's font draws the character (a missing glyph shows as a box).
+  virtual bool StatusFontHas(char16_t /*c*/) { return true; }
 };
+
+// The mark before "Recording" in the status bar: the black circle where the status bar's font
+// has it, else the first stand-in it has.
+char16_t RecordingMark(const std::function<bool(char16_t)>& fontHas);
 
 // Hook messages (the numbers the hook library posts).
 struct HookEvent {
@@ -96,6 +104,10 @@ class Recorder final : public DocumentObserver {
   void MouseButton(int32_t button, int32_t state, uint64_t atMs,
                    std::optional<Point> pointer = std::nullopt);
   void MouseWheel(int32_t axis, int32_t distance, uint64_t atMs);
+  // The shell says that the user pressed the program's tray icon, the pointer at `at`. The
+  // hook reports that press as one on the shell's window, before or after this: it is input
+  // aimed at the program and is not recorded.
+  void TrayIconPressed(Point at, uint64_t atMs);
 
   // Status bar while recording: panel 1 and the time since the start ("hh:nn:ss").
   std::u16string StatusText() const;
@@ -104,7 +116,9 @@ class Recorder final : public DocumentObserver {
   void StatusTick();
 
   // DocumentObserver
+  void OnActionRemoving(TMacroAction& action) override;
   void OnDocumentClearing() override;
+  void OnActionsReplaced() override;
 
  private:
   void ConnectCommands();
@@ -120,7 +134,16 @@ class Recorder final : public DocumentObserver {
   void FocusWindowUnderPointer();
   void CombineStep(TMacroAction& click);
   void CleanUpBlock();
-  bool MainWindowUnder(Point p);
+  // Stopped from the program's own menus, bar or tray: the way there is no part of the macro.
+  void TrimStopGesture();
+  // The block's last row is the focused one, and selected when no row is.
+  void SelectBlockEnd(std::optional<size_t> end);
+  // A window of the program's process (the main window, its menus, dialogs, balloons) is the
+  // top-level window under the point.
+  bool OwnWindowAt(Point p);
+  // The shell's task bar or notification area (where the program's tray icon is) under the
+  // point.
+  bool TaskBarAt(Point p);
   bool ProgramIsActive();
   int32_t MsSinceLast() const;
   // The index searches go backwards from LastAction when inserting, from the end otherwise.
@@ -140,6 +163,19 @@ class Recorder final : public DocumentObserver {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   uint64_t now_ = 0;  // the time of the event being handled
   bool statusShown_ = false;
+  // The latest press went to the program's own windows: the user reached for its controls
+  // (to stop the recording, most likely) after the last action recorded.
+  bool reachedForProgram_ = false;
+  // Button actions of the block recorded on the task bar (a click on a task bar button).
+  std::unordered_set<const TMacroAction*> onTaskBar_;
+  // A press on the tray icon that the hook has not reported yet.
+  struct TrayPress {
+    Point at;
+    uint64_t atMs = 0;
+  };
+  std::optional<TrayPress> trayPress_;
+  WindowHandle windowBeforePress_ = kNoWindow;  // LastWindow before the latest press
+  bool NearTrayPress(Point p, uint64_t atMs) const;
 };
 
 // Whole seconds as "hh:nn:ss" (hours run past 99 when they must).

@@ -8,6 +8,8 @@ namespace tv {
 namespace {
 
 constexpr CmdId kNoCommand = CmdId::Count;
+// Play from selected's caption while a run is paused.
+constexpr int kContinueText = 449;
 
 // Labels are the designed English of the bar's string table; commands bound to a command of
 // the main window show that command's caption instead, and tabs, groups and special controls
@@ -117,6 +119,23 @@ CmdId BoundCommand(const RibbonCommand& command, const CommandList& commands) {
     case RibbonRole::UpdateCommand: return command.command;
     case RibbonRole::EditCommand: return BoundEditCommand(commands);
     default: return kNoCommand;
+  }
+}
+
+std::vector<int> RibbonCaptionTexts(const RibbonCommand& command, const CommandList& commands) {
+  switch (command.role) {
+    case RibbonRole::EditCommand:
+      return {commands[CmdId::EditDlgAct].tag, commands[CmdId::EditSelDlgAct].tag};
+    case RibbonRole::Command:
+    case RibbonRole::FilterCheck:
+    case RibbonRole::Toggle:
+    case RibbonRole::UpdateCommand: {
+      std::vector<int> texts{commands[command.command].tag};
+      // Paused, Play from selected resumes the run.
+      if (command.command == CmdId::PlayPosAct) texts.push_back(kContinueText);
+      return texts;
+    }
+    default: return {};
   }
 }
 

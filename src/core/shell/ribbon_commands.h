@@ -16,6 +16,13 @@
 
 namespace tv {
 
+// A message the bar's window answers for tools that drive it from outside (the answer carries
+// no pointer, so another process can ask): where the user reaches a command on the active tab.
+// wParam the command (CmdId); the answer MAKELONG(x, y) of the middle of its button, or of the
+// button of the folded group that holds it, in the bar's client area; -1 when the active tab
+// has none.
+inline constexpr uint32_t kRibbonCommandPoint = 0x0400 + 0x40;  // WM_USER + 0x40
+
 enum class RibbonRole : uint8_t {
   ApplicationMenu,
   QuickAccessToolbar,
@@ -53,6 +60,10 @@ const RibbonCommand* FindRibbonCommand(std::string_view name);
 CmdId BoundCommand(const RibbonCommand& command, const CommandList& commands);
 // The edit button's command: EditSelDlgAct while it is visible, otherwise EditDlgAct.
 CmdId BoundEditCommand(const CommandList& commands);
+// Every UI text a bar command's caption can show (the commands it may be bound to, the
+// caption a state gives them: Play from selected reads Continue while paused). The bar keeps
+// room for the widest, so that a change of state changes captions and never moves a button.
+std::vector<int> RibbonCaptionTexts(const RibbonCommand& command, const CommandList& commands);
 
 // Application modes, as a set of bits (bit n = mode n): 0, 1 and 6 always; 7 normally, 3
 // instead when the program was started with -hidden; 5 while the macro tree has the keyboard

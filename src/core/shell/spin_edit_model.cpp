@@ -84,6 +84,13 @@ const std::u16string& SpinEditModel::Leave() {
   return text_;
 }
 
+bool SpinEditModel::ShowUsedValue() {
+  const auto value = Parse(text_);
+  if (!value || Clamp(*value) == *value) return false;
+  SetPosition(*value);
+  return true;
+}
+
 void SpinEditModel::SetText(std::u16string_view text) {
   if (text.empty()) {
     SetPosition(fDef);

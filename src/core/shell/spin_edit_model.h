@@ -51,6 +51,10 @@ class SpinEditModel {
   // Leaving the box: a number below Min becomes Min, above Max becomes Max, anything that is
   // not a whole number the default. Returns the text to show.
   const std::u16string& Leave();
+  // The value was taken as it stands (the box is still being typed in): a whole number outside
+  // [Min, Max] is shown as the bound that was used. True when the text changed. Anything that
+  // is no number yet ("-") stays until the box is left.
+  bool ShowUsedValue();
   // Puts a text into the box as the control would show it (an empty one becomes the default).
   void SetText(std::u16string_view text);
 

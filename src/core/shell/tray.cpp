@@ -65,6 +65,8 @@ std::u16string TrayController::Tip(const TrayProgramState& state) const {
     tip = texts_.Text(700);
   else if (state.paused)
     tip = texts_.Text(701);
+  else if (state.playing && !state.waiting.empty())
+    tip = state.waiting;
   else if (state.playing)
     tip = texts_.Text(702);
   else

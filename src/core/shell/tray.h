@@ -92,6 +92,8 @@ struct TrayProgramState {
   bool playing = false;
   bool paused = false;
   std::u16string caption;  // the main window's caption: the tooltip while idle
+  // While a playing run waits for a window or a pixel: what for and how to stop it.
+  std::u16string waiting;
 };
 
 class TrayController {

@@ -127,6 +127,15 @@ INT_PTR CALLBACK CheckBoxDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         if (result >= 0) EndDialog(hwnd, result);
         return TRUE;
       }
+      if (id == IDOK) {
+        // Enter while the focus is not on a button (the check box): the default button.
+        for (size_t i = 0; i < st->buttons.size(); ++i) {
+          if (st->request->buttons[i] == st->request->defaultButton &&
+              IsWindowEnabled(st->buttons[i]))
+            SendMessageW(st->buttons[i], BM_CLICK, 0, 0);
+        }
+        return TRUE;
+      }
       if (id >= kCheckBoxDlgButtonBase && id <= kCheckBoxDlgButtonBase + kLastDlgButton) {
         auto kind = static_cast<TDlgButton>(id - kCheckBoxDlgButtonBase);
         if (kind == dbHelp) {
@@ -136,7 +145,7 @@ INT_PTR CALLBACK CheckBoxDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         EndDialog(hwnd, ModalResultOf(kind));
         return TRUE;
       }
-      return TRUE;  // Enter without a default button does nothing
+      return TRUE;
     }
     default: break;
   }

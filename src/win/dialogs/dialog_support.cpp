@@ -10,6 +10,53 @@ namespace tv {
 
 namespace {
 
+bool IsPushButton(HWND window) {
+  wchar_t className[16] = {};
+  if (!GetClassNameW(window, className, 16) || _wcsicmp(className, L"Button") != 0) return false;
+  const LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+// Enter presses the push button that has the focus, as on a dialog the user tabbed through.
+// The dialog manager only knows that button as the default once the focus came to it by the
+// keyboard; a dialog that gives it the focus itself would otherwise have Enter send whatever
+// default the manager holds (under Wine: IDOK, even where no button has that id).
+LRESULT CALLBACK EnterOnFocusedButton(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == MSGF_DIALOGBOX) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
+        GetKeyState(VK_MENU) >= 0 && msg->hwnd == GetFocus() && IsPushButton(msg->hwnd) &&
+        IsWindowEnabled(msg->hwnd)) {
+      SendMessageW(msg->hwnd, BM_CLICK, 0, 0);
+      return TRUE;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// One filter for the thread, however deep its dialogs nest.
+class EnterFilter {
+ public:
+  EnterFilter() {
+    if (depth_++ == 0)
+      hook_ = SetWindowsHookExW(WH_MSGFILTER, &EnterOnFocusedButton, nullptr, GetCurrentThreadId());
+  }
+  ~EnterFilter() {
+    if (--depth_ == 0 && hook_) {
+      UnhookWindowsHookEx(hook_);
+      hook_ = nullptr;
+    }
+  }
+  EnterFilter(const EnterFilter&) = delete;
+  EnterFilter& operator=(const EnterFilter&) = delete;
+
+ private:
+  static thread_local int depth_;
+  static thread_local HHOOK hook_;
+};
+thread_local int EnterFilter::depth_ = 0;
+thread_local HHOOK EnterFilter::hook_ = nullptr;
+
 // DLGTEMPLATE followed by three empty arrays (menu, class, title), DWORD aligned.
 std::vector<WORD> EmptyDialogTemplate(DWORD extraStyle) {
   std::vector<WORD> buffer(sizeof(DLGTEMPLATE) / sizeof(WORD) + 4, 0);
@@ -25,6 +72,7 @@ std::vector<WORD> EmptyDialogTemplate(DWORD extraStyle) {
 }  // namespace
 
 INT_PTR RunEmptyDialog(HWND owner, DLGPROC proc, LPARAM param, DWORD extraStyle) {
+  EnterFilter enter;
   std::vector<WORD> buffer = EmptyDialogTemplate(extraStyle);
   return DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
                                  reinterpret_cast<DLGTEMPLATE*>(buffer.data()), owner, proc,

@@ -200,6 +200,11 @@ uint32_t WinDesktop::WindowThreadId(WindowHandle window) {
   return GetWindowThreadProcessId(H(window), nullptr);
 }
 
+uint32_t WinDesktop::WindowProcessId(WindowHandle window) {
+  DWORD pid = 0;
+  return GetWindowThreadProcessId(H(window), &pid) ? pid : 0;
+}
+
 std::u16string WinDesktop::WindowExeName(WindowHandle window) {
   DWORD pid = 0;
   if (!GetWindowThreadProcessId(H(window), &pid) || !pid) return {};

@@ -38,6 +38,7 @@ class WinDesktop : public Desktop {
   bool ShowWindow(WindowHandle window, ShowCommand command) override;
   bool MoveWindow(WindowHandle window, const Rect& rect) override;
   uint32_t WindowThreadId(WindowHandle window) override;
+  uint32_t WindowProcessId(WindowHandle window) override;
   std::u16string WindowExeName(WindowHandle window) override;
 
   uint32_t MapKeyCode(uint32_t code, KeyMapType type) override;

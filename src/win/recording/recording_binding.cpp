@@ -58,6 +58,8 @@ std::u16string RecordingBinding::RecordHotkeyText() {
   return recordHotkeyText ? recordHotkeyText() : std::u16string();
 }
 
+bool RecordingBinding::StatusFontHas(char16_t c) { return main_.StatusFontHas(c); }
+
 void RecordingBinding::RecordingChanged(bool recording) {
   lastReported_.reset();
   if (recording) {

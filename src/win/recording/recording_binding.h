@@ -50,6 +50,7 @@ class RecordingBinding final : public RecorderHost {
   std::u16string RecordHotkeyText() override;
   void RecordingChanged(bool recording) override;
   uint32_t LostHookMessages() override;
+  bool StatusFontHas(char16_t c) override;
 
  private:
   TtvMain& main_;

@@ -102,11 +102,17 @@ bool TtvMain::TranslateShortcut(MSG& msg) {
   }
   // Keys typed into the tree's cell editor (Del, Ctrl+C, ...) edit the text.
   if (tree_ && tree_->IsEditor(msg.hwnd)) return false;
-  return accel_ && hwnd() && TranslateAcceleratorW(hwnd(), accel_.get(), &msg);
+  if (!hwnd()) return false;
+  // So do the editing keys in the command bar's number boxes (Ctrl+A selects their text).
+  wchar_t className[16] = {};
+  const bool textBox = msg.hwnd && GetClassNameW(msg.hwnd, className, 16) > 0 &&
+                       _wcsicmp(className, L"Edit") == 0;
+  HACCEL table = textBox ? textBoxAccel_.get() : accel_.get();
+  return table && TranslateAcceleratorW(hwnd(), table, &msg);
 }
 
 void TtvMain::BuildAccelerators() {
-  std::vector<ACCEL> table;
+  std::vector<ACCEL> table, textBoxTable;
   for (const auto& c : app_.Commands.All()) {
     if (c.shortcut.key == 0) continue;
     ACCEL a{};
@@ -117,9 +123,13 @@ void TtvMain::BuildAccelerators() {
     a.key = c.shortcut.key;
     a.cmd = static_cast<WORD>(kCommandIdBase + static_cast<UINT>(c.id));
     table.push_back(a);
+    if (!IsTextEditingKey(c.shortcut)) textBoxTable.push_back(a);
   }
   if (!table.empty())
     accel_.reset(CreateAcceleratorTableW(table.data(), static_cast<int>(table.size())));
+  if (!textBoxTable.empty())
+    textBoxAccel_.reset(
+        CreateAcceleratorTableW(textBoxTable.data(), static_cast<int>(textBoxTable.size())));
 }
 
 void TtvMain::CommandStatesChanged() { RibbonRefresh(); }

@@ -173,6 +173,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   int ShowMessage(const std::u16string& text, const std::u16string& caption,
                   uint32_t flags) override;
   void SetStatusText(int panel, const std::u16string& text) override;
+  // Whether the status bar's font draws the character.
+  bool StatusFontHas(char16_t c) const;
 
  private:
   void BuildAccelerators();
@@ -256,6 +258,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   std::unique_ptr<WinFileDialogs> fileDialogs_;
   std::unique_ptr<DocumentCommands> documents_;
   UniqueAccel accel_;
+  UniqueAccel textBoxAccel_;  // while a text box has the focus: without its editing keys
   int fHookId = 0;
   const HookLibrary* hookLibrary_;
   bool everShown_ = false;

@@ -16,6 +16,7 @@
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
 #include "win/hotkeys/win_hotkeys.h"
+#include "win/recording/recording_binding.h"
 #include "win/shell/bubble_help.h"
 #include "win/shell/main_window.h"
 #include "win/shell/tray_icon.h"
@@ -85,7 +86,7 @@ struct TtvMain::TrayParts final : TrayPort, RowBalloonPort {
     App& app = main.app();
     Player& player = main.GetPlayer();
     return {app.IsRecording(), player.Playing(), player.Playing() && player.Paused(),
-            app.Caption()};
+            app.Caption(), player.WaitText()};
   }
 
   // TrayPort
@@ -258,9 +259,22 @@ void TtvMain::CreateTray() {
     return InactiveHotkeysNote(*texts_, CurrentSharedTexts(), &SystemKeyNames(),
                                Hotkeys().InactiveHotkeys());
   };
-  t.icon.OnMouseDown = [&t](TrayButton b, POINT) { t.controller.MouseDown(b); };
+  // A press on the icon is aimed at the program, though the hook sees it on the shell's window.
+  auto trayPressed = [this](POINT p) {
+    if (app_.IsRecording() && recording_)
+      recording_->recorder().TrayIconPressed({p.x, p.y}, recording_->clock().NowMs());
+  };
+  t.icon.OnMouseDown = [&t, trayPressed](TrayButton b, POINT p) {
+    trayPressed(p);
+    t.controller.MouseDown(b);
+  };
   t.icon.OnMouseUp = [&t](TrayButton b, POINT p) { t.controller.MouseUp(b, {p.x, p.y}); };
-  t.icon.OnDblClick = [&t] { t.controller.DoubleClick(); };
+  t.icon.OnDblClick = [&t, trayPressed] {
+    POINT p{};
+    GetCursorPos(&p);
+    trayPressed(p);
+    t.controller.DoubleClick();
+  };
   t.icon.OnBalloonClick = [&t] { t.controller.BalloonClick(); };
   t.icon.PopupMenu = [&t](POINT p) {
     // Messages waiting for the program (a pending refresh) are handled before the menu opens.
@@ -285,6 +299,12 @@ void TtvMain::CreateTray() {
     };
   }
   app_.ops.updateTray = [this] {
+    if (tray_) tray_->controller.Refresh(tray_->State());
+  };
+  // The tooltip says what a waiting playback waits for, second by second, as the status bar.
+  auto playerStatus = std::move(onPlayerStatus);
+  onPlayerStatus = [this, playerStatus] {
+    if (playerStatus) playerStatus();
     if (tray_) tray_->controller.Refresh(tray_->State());
   };
   t.controller.Start(t.State());

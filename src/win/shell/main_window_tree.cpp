@@ -115,4 +115,8 @@ void TtvMain::SetStatusText(int panel, const std::u16string& text) {
   if (statusBar_) statusBar_->SetText(panel, W(text));
 }
 
+bool TtvMain::StatusFontHas(char16_t c) const {
+  return !statusBar_ || statusBar_->FontHas(static_cast<wchar_t>(c));
+}
+
 }  // namespace tv

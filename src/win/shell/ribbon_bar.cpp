@@ -375,7 +375,11 @@ void RibbonBar::CreateChildren() {
     spin->SetPosition(s.def);
     auto* changed = s.changed;
     spin->OnChange = [this, spin, changed] {
-      if (!filling_ && *changed) (*changed)(static_cast<double>(spin->Position()));
+      if (filling_ || !*changed) return;
+      (*changed)(static_cast<double>(spin->Position()));
+      // The document took the value at once: the box shows the one it took (1000, not the
+      // 10050 typed).
+      spin->ShowUsedValue();
     };
   }
   paths_ = CreateWindowExW(
@@ -512,6 +516,13 @@ void RibbonBar::RefreshItems() {
       item.command = item.direct;
     }
     item.caption = Caption(item);
+    item.captions.assign(1, item.caption);
+    if (item.kind == Kind::Large || item.kind == Kind::Small || item.kind == Kind::Check) {
+      const RibbonCommand* rc = item.number != 0 ? FindRibbonCommand(item.number) : nullptr;
+      const std::vector<int> texts =
+          rc ? RibbonCaptionTexts(*rc, commands) : std::vector<int>{commands[item.direct].tag};
+      for (int text : texts) item.captions.push_back(RibbonCaptionText(host_.texts->Text(text)));
+    }
     if (item.command != CmdId::Count) {
       const Command& c = commands[item.command];
       item.enabled = c.enabled && c.visible;
@@ -535,6 +546,7 @@ void RibbonBar::Update(const RibbonValues& values) {
   before.reserve(items_.size());
   for (const Item& item : items_)
     before.push_back({item.caption, item.enabled, item.checked, item.visible, item.command});
+  const std::optional<Spot> armedBefore = SpotOf(armed_), pressedBefore = SpotOf(pressed_);
   RefreshItems();
   bool relayout = !valuesSet_ || values.modes != values_.modes;
   bool repaint = relayout;
@@ -563,6 +575,43 @@ void RibbonBar::Update(const RibbonValues& values) {
   } else if (repaint && hwnd()) {
     InvalidateRect(hwnd(), nullptr, FALSE);
   }
+  ForgetChangedSpots(armedBefore, pressedBefore);
+}
+
+std::optional<RibbonBar::Spot> RibbonBar::SpotOf(int hit) const {
+  if (hit >= 0 && static_cast<size_t>(hit) < items_.size()) {
+    const Item& item = items_[static_cast<size_t>(hit)];
+    const Group& group = groups_[static_cast<size_t>(item.group)];
+    if (!item.shown || group.tab != activeTab_ || group.collapsed) return std::nullopt;
+    return Spot{item.rect, item.command, item.caption};
+  }
+  if (hit <= kFoldedGroupBase) {
+    const size_t g = static_cast<size_t>(kFoldedGroupBase - hit);
+    if (g >= groups_.size()) return std::nullopt;
+    const Group& group = groups_[g];
+    if (!group.shown || !group.collapsed || group.tab != activeTab_) return std::nullopt;
+    return Spot{group.button, CmdId::Count, host_.texts->Text(group.captionText)};
+  }
+  return std::nullopt;
+}
+
+void RibbonBar::ForgetChangedSpots(const std::optional<Spot>& armedBefore,
+                                   const std::optional<Spot>& pressedBefore) {
+  if (armed_ != -1 && SpotOf(armed_) != armedBefore) {
+    armed_ = -1;
+    changedAt_ = GetTickCount();
+  }
+  if (pressed_ >= 0 && SpotOf(pressed_) != pressedBefore) {
+    // The button under a held press turned into another: letting go there runs nothing.
+    pressed_ = -1;
+    changedAt_ = GetTickCount();
+    if (GetCapture() == hwnd()) ReleaseCapture();
+  }
+}
+
+bool RibbonBar::PressCounts(int hit) const {
+  if (hit == armed_) return true;
+  return GetTickCount() - changedAt_ >= GetDoubleClickTime();
 }
 
 int RibbonBar::TextWidth(const std::u16string& text) const {
@@ -579,6 +628,9 @@ int RibbonBar::TextWidth(const std::u16string& text) const {
 
 void RibbonBar::Layout() {
   if (!hwnd()) return;
+  const std::optional<Spot> armedBefore = SpotOf(armed_), pressedBefore = SpotOf(pressed_);
+  std::vector<std::optional<Spot>> spotsBefore;
+  for (size_t i = 0; i < items_.size(); ++i) spotsBefore.push_back(SpotOf(static_cast<int>(i)));
   RECT client{};
   GetClientRect(hwnd(), &client);
   // The application button and the tabs.
@@ -623,6 +675,27 @@ void RibbonBar::Layout() {
   PlaceChildren();
   UpdateTooltips();
   InvalidateRect(hwnd(), nullptr, FALSE);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (SpotOf(static_cast<int>(i)) != spotsBefore[i]) {
+      changedAt_ = GetTickCount();
+      break;
+    }
+  }
+  ForgetChangedSpots(armedBefore, pressedBefore);
+}
+
+int RibbonBar::LargeWidth(const std::u16string& caption, int* splitAt) const {
+  // One or two lines under the picture, broken at the blank that makes them narrowest.
+  int widest = TextWidth(caption);
+  if (splitAt) *splitAt = -1;
+  for (size_t p = caption.find(u' '); p != std::u16string::npos; p = caption.find(u' ', p + 1)) {
+    const int w = std::max(TextWidth(caption.substr(0, p)), TextWidth(caption.substr(p + 1)));
+    if (w < widest) {
+      widest = w;
+      if (splitAt) *splitAt = static_cast<int>(p);
+    }
+  }
+  return widest;
 }
 
 void RibbonBar::LayoutGroup(Group& group, int groupIndex, int& x) {
@@ -661,17 +734,9 @@ void RibbonBar::LayoutGroup(Group& group, int groupIndex, int& x) {
   while (i < members.size()) {
     Item& first = items_[members[i]];
     if (first.kind == Kind::Large) {
-      // One or two lines under the picture, broken at the blank that makes them narrowest.
-      const std::u16string& text = first.caption;
-      int widest = TextWidth(text);
-      first.splitAt = -1;
-      for (size_t p = text.find(u' '); p != std::u16string::npos; p = text.find(u' ', p + 1)) {
-        int w = std::max(TextWidth(text.substr(0, p)), TextWidth(text.substr(p + 1)));
-        if (w < widest) {
-          widest = w;
-          first.splitAt = static_cast<int>(p);
-        }
-      }
+      int widest = LargeWidth(first.caption, &first.splitAt);
+      for (const std::u16string& other : first.captions)
+        widest = std::max(widest, LargeWidth(other, nullptr));
       const int w = std::max(largeIcon_ + ScaleForDpi(14, dpi_), widest + ScaleForDpi(12, dpi_));
       first.rect = RECT{cx, top, cx + w, top + contentHeight_};
       first.shown = true;
@@ -694,15 +759,17 @@ void RibbonBar::LayoutGroup(Group& group, int groupIndex, int& x) {
     int columnWidth = 0;
     for (size_t m : column) {
       const Item& it = items_[m];
+      int text = 0;
+      for (const std::u16string& caption : it.captions) text = std::max(text, TextWidth(caption));
       int w = 0;
       switch (it.kind) {
         case Kind::Small:
-          w = ScaleForDpi(4, dpi_) + smallIcon_ + ScaleForDpi(5, dpi_) + TextWidth(it.caption) +
+          w = ScaleForDpi(4, dpi_) + smallIcon_ + ScaleForDpi(5, dpi_) + text +
               ScaleForDpi(7, dpi_);
           break;
         case Kind::Check:
-          w = ScaleForDpi(4, dpi_) + ScaleForDpi(13, dpi_) + ScaleForDpi(6, dpi_) +
-              TextWidth(it.caption) + ScaleForDpi(7, dpi_);
+          w = ScaleForDpi(4, dpi_) + ScaleForDpi(13, dpi_) + ScaleForDpi(6, dpi_) + text +
+              ScaleForDpi(7, dpi_);
           break;
         case Kind::Spinner:
           w = ScaleForDpi(4, dpi_) + labelWidth + ScaleForDpi(6, dpi_) + ScaleForDpi(72, dpi_);
@@ -1309,7 +1376,9 @@ LRESULT RibbonBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, hwnd(), 0};
         tracking_ = TrackMouseEvent(&tme) != FALSE;
       }
-      SetHot(HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}));
+      const int hit = HitTest(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      armed_ = hit;
+      SetHot(hit);
       return 0;
     }
     case WM_MOUSELEAVE:
@@ -1323,6 +1392,9 @@ LRESULT RibbonBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         ShowApplicationMenu();
         return 0;
       }
+      // A button that has just moved or changed under the resting pointer is not what the
+      // user aimed at (nor is the second press of a double click on it).
+      if ((hit >= 0 || hit <= kFoldedGroupBase) && !PressCounts(hit)) return 0;
       if (hit <= kFoldedGroupBase) {
         ShowGroupMenu(static_cast<size_t>(kFoldedGroupBase - hit));
         return 0;
@@ -1361,6 +1433,16 @@ LRESULT RibbonBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (p.y < tabHeight_ && delta != 0)
         SelectTab(std::clamp(activeTab_ + (delta > 0 ? -1 : 1), 0, TabCount() - 1));
       return 0;
+    }
+    case kRibbonCommandPoint: {
+      for (const Item& item : items_) {
+        if (static_cast<WPARAM>(item.command) != wParam || !item.shown) continue;
+        const Group& group = groups_[static_cast<size_t>(item.group)];
+        if (group.tab != activeTab_) continue;
+        const RECT& r = group.collapsed ? group.button : item.rect;
+        return MAKELONG((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      }
+      return -1;
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS: InvalidateRect(hwnd(), nullptr, FALSE); return 0;

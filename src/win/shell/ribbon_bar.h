@@ -105,6 +105,8 @@ class RibbonBar final : public Window<RibbonBar> {
     // Worked out on every update.
     CmdId command = CmdId::Count;
     std::u16string caption;
+    // Every caption the item can show; it is laid out as wide as the widest.
+    std::vector<std::u16string> captions;
     bool enabled = false, checked = false, visible = true, shown = false;
     RECT rect{};
     int splitAt = -1;  // a large button's caption breaks into two lines here
@@ -150,6 +152,26 @@ class RibbonBar final : public Window<RibbonBar> {
   void DrawText(HDC dc, const std::u16string& text, RECT r, UINT format, COLORREF colour) const;
   // Hit test: item index, or -2 for the application button, -3 - n for tab n; -1 none.
   int HitTest(POINT p) const;
+  // What the user sees at an item or a folded group's button: where it is and what it runs.
+  // Nothing when it is not on the active tab.
+  struct Spot {
+    RECT rect{};
+    CmdId command = CmdId::Count;
+    std::u16string caption;
+    bool operator==(const Spot& o) const {
+      return EqualRect(&rect, &o.rect) && command == o.command && caption == o.caption;
+    }
+  };
+  std::optional<Spot> SpotOf(int hit) const;
+  // After a layout or an update: a press or an armed spot whose button moved or changed
+  // meaning is dropped.
+  void ForgetChangedSpots(const std::optional<Spot>& armedBefore,
+                          const std::optional<Spot>& pressedBefore);
+  // A press on this button counts: the pointer came onto it since it last changed, or the
+  // change is older than a double click.
+  bool PressCounts(int hit) const;
+  // The largest width a Large item needs for one of its captions, in one or two lines.
+  int LargeWidth(const std::u16string& caption, int* splitAt) const;
   void SetHot(int hit);
   void Activate(size_t index);
   // A folded group's commands as a menu under its button.
@@ -177,6 +199,9 @@ class RibbonBar final : public Window<RibbonBar> {
   int activeTab_ = 0;
   int hot_ = -1;
   int pressed_ = -1;
+  // The item or folded group the pointer came onto, as it was then: a press counts only there.
+  int armed_ = -1;
+  DWORD changedAt_ = 0;  // when a layout or an update last changed a spot
   bool tracking_ = false;
   int keyFocus_ = -1;
   bool menuOpen_ = false;

@@ -112,6 +112,13 @@ void TStdSpinEdit::SetMax(int32_t value) {
   ShowText();
 }
 
+void TStdSpinEdit::ShowUsedValue() {
+  if (!model_.ShowUsedValue()) return;
+  ShowText();
+  const LRESULT end = GetWindowTextLengthW(edit_);
+  SendMessageW(edit_, EM_SETSEL, static_cast<WPARAM>(end), end);
+}
+
 void TStdSpinEdit::Changed() {
   if (OnChange) OnChange();
   HWND parent = GetParent(hwnd_);
@@ -182,6 +189,11 @@ bool TStdSpinEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM /*lP
   switch (msg) {
     case WM_CHAR: {
       const auto c = static_cast<char16_t>(wParam);
+      // Ctrl+A selected the text at its key press; its character would only beep.
+      if (c == 0x01) {
+        result = 0;
+        return true;
+      }
       // Control characters other than Backspace are the box's own editing keys (Ctrl+C, ...).
       if (c < u' ' && c != u'\b') return false;
       DWORD start = 0;
@@ -205,6 +217,11 @@ bool TStdSpinEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM /*lP
           model_.SetPosition(model_.Min());
           ShowText();
           Changed();
+          break;
+        case 'A':
+          // Select all, as text boxes do (not every system's edit control knows the key).
+          if (!ctrl || KeyHeld(VK_MENU)) return false;
+          SendMessageW(edit_, EM_SETSEL, 0, -1);
           break;
         default: return false;
       }

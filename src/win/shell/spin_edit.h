@@ -2,7 +2,8 @@
 // TStdSpinEdit: a whole-number box with up and down arrows (window class "TvStdSpinEdit").
 // Arrows, Up/Down keys and the wheel step by 1, by 10 with Ctrl, 100 with Shift and 1000 with
 // both; Page Up and Page Down jump to the ends of the range; only digits and a leading minus can
-// be typed; leaving the box puts its number back into the range. It tells its parent of every
+// be typed; Ctrl+A selects the text; leaving the box puts its number back into the range. It
+// tells its parent of every
 // change with WM_COMMAND (its id, EN_CHANGE). Create it by class name like any control; the
 // object lives as long as its window.
 #include <windows.h>
@@ -41,6 +42,9 @@ class TStdSpinEdit {
 
   // The height the control keeps for its font (the text box's height).
   int PreferredHeight() const;
+  // The value was used while the box is still being typed in: a number outside the range
+  // shows as the bound that was used, the caret staying at the end.
+  void ShowUsedValue();
 
   std::function<void()> OnChange;
   // The pointer came onto the control (the box or the arrows) and left it again.

@@ -28,6 +28,7 @@ struct FakeWindow {
   bool maximized = false;
   bool minimized = false;
   uint32_t threadId = 7;
+  uint32_t processId = 70;
   Rect normalRect;  // where it goes when restored from maximized
 };
 
@@ -220,6 +221,7 @@ class FakeDesktop : public Desktop {
     return true;
   }
   uint32_t WindowThreadId(WindowHandle h) override { return Find(h) ? Find(h)->threadId : 0; }
+  uint32_t WindowProcessId(WindowHandle h) override { return Find(h) ? Find(h)->processId : 0; }
   std::u16string WindowExeName(WindowHandle h) override { return Find(h) ? Find(h)->exe : u""; }
 
   uint32_t MapKeyCode(uint32_t code, KeyMapType type) override {

@@ -26,7 +26,10 @@ class NumberedTexts final : public TextSource {
  public:
   std::u16string Text(int n) const override {
     static const std::map<int, const char*> placeholders = {
-        {56, " %s"}, {57, " %s"}, {61, " %s"}, {63, " %d"}, {694, " %d/%d"}};
+        {56, " %s"},           {57, " %s"},           {61, " %s"},
+        {63, " %d"},           {688, " %s"},          {689, " %s"},
+        {694, " %d/%d"},       {696, " %s %d/%d"},    {697, " %s %d"},
+        {698, " %d,%d %s %d/%d"}, {699, " %d,%d %s %d"}};
     auto it = placeholders.find(n);
     return Utf8ToUtf16("#" + std::to_string(n) + (it == placeholders.end() ? "" : it->second));
   }

@@ -662,6 +662,36 @@ TEST_F(PlayerTest, PixelWaitBlinksItsMarkUntilTheColourComes) {
   EXPECT_THAT(Downs(), ElementsAre("down 1 4,4"));
 }
 
+TEST_F(PlayerTest, AWaitingRunSaysWhatItWaitsForHowLongAndHowToStopIt) {
+  for (bool pauseOnMouse : {true, false}) {
+    doc().ClearActions();
+    desktop.windows.clear();
+    sink.events.clear();
+    player.Options.PauseOnMouse = pauseOnMouse;
+    Focus(u"rep.exe|Report|ReportWnd", {10, 10, 410, 310}, 30, tmStop);
+    Pixel({120, 45}, 0x0000FF, 0, tmStop);  // red, no timeout
+    Click(5, 5, 0);
+    Color pixel = 0;
+    desktop.pixel = [&](Point) { return pixel; };
+    clock.After(3500, [&] { desktop.AddWindow(u"Report", u"ReportWnd", {10, 10, 410, 310}); });
+    clock.After(5000, [&] { pixel = 0x0000FF; });
+    std::vector<std::string> panels;
+    host.onStatusChanged = [&] {
+      const std::string text = Utf16ToUtf8(player.StatusPanel1());
+      if (player.Playing() && (panels.empty() || panels.back() != text)) panels.push_back(text);
+    };
+    player.PlayActExecute();
+    host.onStatusChanged = nullptr;
+    const std::string how = pauseOnMouse ? "#688 " : "#689 ";
+    EXPECT_THAT(panels, ElementsAre("#695", how + "#696 Report 0/30", how + "#696 Report 1/30",
+                                    how + "#696 Report 2/30", how + "#696 Report 3/30", "#695",
+                                    how + "#699 120,45 #FF0000 0", how + "#699 120,45 #FF0000 1",
+                                    "#695"))
+        << "PauseOnMouse " << pauseOnMouse;
+    EXPECT_THAT(Downs(), ElementsAre("down 1 5,5"));
+  }
+}
+
 TEST_F(PlayerTest, PixelTimeoutWithStopShowsTheFailureBalloon) {
   Pixel({3, 3}, 0x00AA00, 2, tmStop);
   Click(4, 4, 0);

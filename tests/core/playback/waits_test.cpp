@@ -35,6 +35,11 @@ class FakeHost : public WaitHost {
     log.push_back("indicator " + std::to_string(p.x) + "," + std::to_string(p.y));
   }
   void HidePixelIndicator() override { log.push_back("hide indicator"); }
+  // Every report of a wait in progress; nothing for its end.
+  std::vector<std::optional<WaitStatus>> progress;
+  void WaitProgress(const WaitStatus* status) override {
+    progress.push_back(status ? std::optional<WaitStatus>(*status) : std::nullopt);
+  }
 };
 
 using testing::At;
@@ -76,6 +81,43 @@ TEST_F(WaitsTest, WindowThatAppearsLaterIsAwaitedWithABalloonNamingIt) {
   EXPECT_LT(clock.now - start, 5400u);
   EXPECT_THAT(host.log, ElementsAre("balloon window Report", "hide balloon"));
   EXPECT_EQ(desktop.foreground, desktop.windows[0].handle);
+}
+
+TEST_F(WaitsTest, AWaitReportsWhatItWaitsForUntilItEnds) {
+  // A window that comes after 5 s, with a 30 s timeout.
+  clock.After(5000, [&] { desktop.AddWindow(u"Report", u"ReportWnd", At(100, 100, 400, 300)); });
+  EXPECT_EQ(waits.FocusWindowAction(Focus(u"rep.exe|Report|ReportWnd", At(100, 100, 400, 300),
+                                          MakeTimeoutWord(30, tmStop))),
+            WaitResult::kGoOn);
+  ASSERT_GE(host.progress.size(), 3u);
+  const WaitStatus& first = *host.progress.front();
+  EXPECT_EQ(first.kind, WaitStatus::Kind::kWindow);
+  EXPECT_EQ(first.windowName, u"Report");
+  EXPECT_EQ(first.elapsedMs, 0u);
+  EXPECT_EQ(first.timeoutMs, std::optional<uint32_t>(30000));
+  const WaitStatus& last = *host.progress[host.progress.size() - 2];
+  EXPECT_GE(last.elapsedMs, 4990u);
+  EXPECT_LE(last.elapsedMs, 5010u);
+  EXPECT_FALSE(host.progress.back().has_value()) << "the end is reported";
+
+  // A window that is there: no waiting to report.
+  host.progress.clear();
+  waits.FocusWindowAction(Focus(u"rep.exe|Report|ReportWnd"));
+  EXPECT_THAT(host.progress, IsEmpty());
+
+  // A pixel without a timeout, at its point shifted by the window's offset, that the user
+  // stops after 2 s.
+  desktop.pixel = [](Point) { return Color{0}; };
+  clock.After(2000, [&] { host.playing = false; });
+  waits.WaitForPixel(PixelWaitRequest{{120, 45}, 0x0000FF, 0});
+  ASSERT_GE(host.progress.size(), 2u);
+  const WaitStatus& pixel = *host.progress.front();
+  EXPECT_EQ(pixel.kind, WaitStatus::Kind::kPixel);
+  EXPECT_EQ(pixel.pixel, (Point{120, 45}));
+  EXPECT_EQ(pixel.colour, 0x0000FF);
+  EXPECT_FALSE(pixel.timeoutMs.has_value());
+  EXPECT_GE(host.progress[host.progress.size() - 2]->elapsedMs, 1990u);
+  EXPECT_FALSE(host.progress.back().has_value());
 }
 
 TEST_F(WaitsTest, BalloonNamesTheClassOrTheExecutableWhenTheTitleIsEmpty) {

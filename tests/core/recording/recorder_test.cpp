@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,8 @@ class FakeRecorderHost final : public RecorderHost {
   std::u16string RecordHotkeyText() override { return hotkey; }
   void RecordingChanged(bool on) override { changes.push_back(on); }
   uint32_t LostHookMessages() override { return hookOn ? lost : 0; }
+  std::function<bool(char16_t)> fontHas;
+  bool StatusFontHas(char16_t c) override { return !fontHas || fontHas(c); }
 };
 
 // UI texts as numbers, except the ones whose placeholders the tests look at.
@@ -111,6 +115,7 @@ struct RecorderFixture : TreeFixture {
   RecorderFixture() {
     mainWnd = desktop.AddWindow(u"Tavolix", u"TtvMain", {0, 0, 400, 300});
     desktop.Window(mainWnd).threadId = 1;
+    desktop.Window(mainWnd).processId = 1;
     desktop.Window(mainWnd).exe = u"tavolix.exe";
     targetA = desktop.AddWindow(u"Target A", u"TvTarget", {400, 0, 1200, 800});
     targetB = desktop.AddWindow(u"Target B", u"TvTarget", {1200, 0, 1920, 800});
@@ -680,6 +685,163 @@ TEST(Recorder, ATransferIsRunWhenAsked) {
   EXPECT_EQ(transfers, 1);
 }
 
+// A window of the program's own process (a pop-up menu, a dialog; on its user-interface thread
+// or another) above all others.
+WindowHandle OwnWindowOnTop(RecorderFixture& f, const char16_t* className, Rect rect,
+                            uint32_t thread = 1) {
+  const WindowHandle w = f.desktop.AddWindow(u"", className, rect);
+  f.desktop.Window(w).threadId = thread;
+  f.desktop.Window(w).processId = f.desktop.Window(f.mainWnd).processId;
+  f.desktop.Window(w).exe = u"tavolix.exe";
+  std::rotate(f.desktop.windows.begin(), f.desktop.windows.end() - 1, f.desktop.windows.end());
+  return w;
+}
+
+TEST(Recorder, InputOnAnyWindowOfTheProgramIsNotRecorded) {
+  RecorderFixture f;
+  f.MoveTo(600, 200);
+  f.StartNew();
+  // A drop-down menu of the program over the other program's window, a dialog, and the
+  // question of a check that runs on a thread of its own.
+  OwnWindowOnTop(f, u"#32768", {500, 100, 700, 400});
+  OwnWindowOnTop(f, u"#32770", {800, 100, 1100, 400});
+  OwnWindowOnTop(f, u"#32770", {1200, 100, 1500, 400}, 9);
+  for (Point p : {Point{550, 150}, Point{650, 350}, Point{900, 200}, Point{1300, 200}}) {
+    f.Wait(300);
+    f.MoveTo(p.x, p.y);
+    f.Click();
+    f.Wait(100);
+    f.Click(kButtonRight);
+    f.Wheel(-120);
+  }
+  EXPECT_TRUE(f.doc.IsEmpty()) << ::testing::PrintToString(f.Doc());
+}
+
+TEST(Recorder, AStopFromTheProgramEndsWithWhatTheUserDidBeforeReachingForIt) {
+  // How the user stops: a button of the bar, the bar's drop-down menu, the tray menu (the
+  // click on the tray icon lands on the shell's task bar), or the hotkey after a last look
+  // around. Moving onto the program's windows records nothing; what was recorded on the way
+  // there goes.
+  enum class Stop { kBarButton, kBarMenu, kTrayMenu, kHotkey };
+  struct Case {
+    Stop how;
+    bool cleanUp;
+    bool wayKept;  // the moves and the pause on the way are left in the macro
+  };
+  const Case cases[] = {
+      {Stop::kBarButton, true, false}, {Stop::kBarMenu, true, false},
+      {Stop::kTrayMenu, true, false},  {Stop::kHotkey, true, false},
+      {Stop::kBarButton, false, false}, {Stop::kBarMenu, false, false},
+      {Stop::kTrayMenu, false, false}, {Stop::kHotkey, false, true},
+  };
+  const Lines done{kFocusA, "move 600,200>600,200 d50", "click L 600,200", "sleep 800",
+                   "move 600,200>700,300 d50", "click L 700,300"};
+  for (const Case& c : cases) {
+    RecorderFixture f;
+    f.recorder.Options.CleanUp = c.cleanUp;
+    const WindowHandle taskBar = f.desktop.AddWindow(u"", u"Shell_TrayWnd", {0, 1040, 1920, 1080});
+    f.desktop.Window(taskBar).exe = u"explorer.exe";
+    f.MoveTo(600, 200);
+    f.StartNew();
+    f.Click();
+    f.Wait(800);
+    f.MoveTo(700, 300);
+    f.Click();
+    // On the way.
+    f.Wait(900);
+    f.MoveTo(1000, 600);
+    f.Wait(200);
+    switch (c.how) {
+      case Stop::kBarButton:
+        f.MoveTo(100, 50);  // the bar, in the main window
+        f.Click();
+        break;
+      case Stop::kBarMenu:
+        f.MoveTo(100, 50);
+        f.Click();
+        OwnWindowOnTop(f, u"#32768", {80, 60, 400, 500});
+        f.MoveTo(120, 450);
+        f.Click();
+        break;
+      case Stop::kTrayMenu:
+        f.MoveTo(1500, 1060);
+        f.Click(kButtonRight);
+        OwnWindowOnTop(f, u"#32768", {1400, 800, 1600, 1040});
+        f.Wait(300);
+        f.MoveTo(1500, 1000);
+        f.Click();
+        break;
+      case Stop::kHotkey: break;
+    }
+    f.Stop();
+    Lines expected = done;
+    if (c.wayKept) expected.insert(expected.end(), {"sleep 900", "move 700,300>1000,600 d50"});
+    EXPECT_EQ(f.Doc(), expected) << static_cast<int>(c.how) << " clean-up " << c.cleanUp;
+    EXPECT_TRUE(f.tree.CheckRowMarks());
+    // The block stays selected up to its new end, which has the focus.
+    EXPECT_EQ(f.tree.FocusedRow(), std::optional<size_t>(f.tree.RowCount() - 1));
+  }
+}
+
+TEST(Recorder, AClickOnTheTaskBarIsKeptWhenTheUserStopsWithTheHotkey) {
+  RecorderFixture f;
+  const WindowHandle taskBar = f.desktop.AddWindow(u"", u"Shell_TrayWnd", {0, 1040, 1920, 1080});
+  f.desktop.Window(taskBar).exe = u"explorer.exe";
+  f.MoveTo(600, 200);
+  f.StartNew();
+  f.Click();
+  f.Wait(100);
+  f.MoveTo(1500, 1060);
+  f.Click();  // the user switches programs on the task bar: part of the macro
+  f.Stop();
+  EXPECT_EQ(f.Doc(), (Lines{kFocusA, "move 600,200>600,200 d50", "click L 600,200",
+                            "move 600,200>1500,1060 d50", "click L 1500,1060"}));
+}
+
+TEST(Recorder, APressOnTheTrayIconIsNotRecordedWhicheverReportComesFirst) {
+  // The shell's tray window (any class: the shell draws the icons), the menu that the press
+  // opens, then the user goes on recording after closing the menu.
+  for (bool hookFirst : {true, false}) {
+    RecorderFixture f;
+    const WindowHandle tray = f.desktop.AddWindow(u"", u"ShellTray", {0, 0, 166, 45});
+    f.desktop.Window(tray).exe = u"explorer.exe";
+    std::rotate(f.desktop.windows.begin(), f.desktop.windows.end() - 1, f.desktop.windows.end());
+    f.MoveTo(600, 200);
+    f.StartNew();
+    f.Click();
+    f.Wait(700);
+    f.MoveTo(13, 32);
+    if (!hookFirst) f.recorder.TrayIconPressed({13, 32}, f.clock.now);
+    f.Press(kButtonRight);
+    if (hookFirst) f.recorder.TrayIconPressed({13, 32}, f.clock.now + 3);
+    f.Wait(60);
+    f.Release(kButtonRight);
+    f.Wait(900);
+    f.MoveTo(700, 300);
+    f.Click();
+    EXPECT_EQ(f.Doc(), (Lines{kFocusA, "move 600,200>600,200 d50", "click L 600,200", "sleep 700",
+                              "move 600,200>13,32 d50", "sleep 960", "move 13,32>700,300 d50",
+                              "click L 700,300"}))
+        << "hook first " << hookFirst;
+    // A later press there, long after, is the user's again.
+    f.Wait(5000);
+    f.MoveTo(13, 32);
+    f.Click();
+    EXPECT_EQ(f.Doc().back(), "click L 13,32") << "hook first " << hookFirst;
+  }
+}
+
+TEST(Recorder, TheRecordingMarkIsOneTheStatusBarsFontHas) {
+  EXPECT_EQ(RecordingMark([](char16_t) { return true; }), u'\u25CF');
+  EXPECT_EQ(RecordingMark([](char16_t c) { return c == u'\u2022' || c == u'A'; }), u'\u2022');
+  EXPECT_EQ(RecordingMark([](char16_t) { return false; }), u'*');
+  // The status bar of a system whose UI font has no black circle.
+  RecorderFixture f;
+  f.host.fontHas = [](char16_t c) { return c != u'\u25CF' && c != u'\u2B24'; };
+  f.StartNew();
+  EXPECT_EQ(f.window.statusTexts[1], u"\u2022 Recording");
+}
+
 TEST(Recorder, WithoutTheHookThereIsNoRecording) {
   RecorderFixture f;
   f.host.hookWorks = false;
@@ -701,13 +863,16 @@ TEST(Recorder, InsertRecordingNeedsASelectionAndStartsAfterTheFocusedPath) {
   EXPECT_TRUE(f.app.Commands[CmdId::RecordAct].enabled);
   EXPECT_TRUE(f.app.Commands[CmdId::RecAppendAct].enabled);
   EXPECT_FALSE(f.app.Commands[CmdId::RecInsertAct].enabled);
-  EXPECT_EQ(f.app.Commands[CmdId::RecInsertAct].caption, u"T441");
+  EXPECT_EQ(f.app.Commands[CmdId::RecInsertAct].caption, u"T442");
 
-  // The last row focused: inserting is appending.
+  // The last row focused: inserting after it is appending. The button keeps its own name
+  // beside Append recording.
   f.tree.ClickRow(2, kColAction, false, false);
   f.app.Refresh();
   EXPECT_TRUE(f.app.Commands[CmdId::RecInsertAct].enabled);
-  EXPECT_EQ(f.app.Commands[CmdId::RecInsertAct].caption, u"T441");
+  EXPECT_EQ(f.app.Commands[CmdId::RecInsertAct].caption, u"T442");
+  EXPECT_NE(f.app.Commands[CmdId::RecInsertAct].caption,
+            f.app.Commands[CmdId::RecAppendAct].caption);
   ASSERT_TRUE(f.app.Commands.Execute(CmdId::RecInsertAct));
   EXPECT_FALSE(f.recorder.Inserting);
   EXPECT_EQ(f.recorder.RecordStart, 5);

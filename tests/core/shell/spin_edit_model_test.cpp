@@ -33,6 +33,25 @@ TEST(SpinEditModel, TypedTextIsKeptInsideTheRangeWhenLeaving) {
   }
 }
 
+TEST(SpinEditModel, AValueUsedWhileTypingShowsTheBoundItBecame) {
+  struct Case {
+    std::u16string typed;
+    bool changed;
+    std::u16string shown;
+  };
+  for (const auto& c : std::vector<Case>{{u"10050", true, u"1000"},
+                                         {u"0", true, u"1"},
+                                         {u"-3", true, u"1"},
+                                         {u"250", false, u"250"},
+                                         {u"-", false, u"-"},  // still being typed
+                                         {u"007", false, u"007"}}) {
+    SpinEditModel m = Range(1, 1000, 100, u"100");
+    m.TextChanged(c.typed);
+    EXPECT_EQ(m.ShowUsedValue(), c.changed) << std::string(c.typed.begin(), c.typed.end());
+    EXPECT_EQ(m.Text(), c.shown) << std::string(c.typed.begin(), c.typed.end());
+  }
+}
+
 TEST(SpinEditModel, PositionReadsTheTextClampedOrTheDefault) {
   SpinEditModel m = Range(1, 500, 5, u"900");
   EXPECT_EQ(m.Position(), 500);

@@ -64,7 +64,7 @@ struct TrayFixture : ::testing::Test {
   FakeTrayPort port;
   DefaultTextSource texts;
   TrayController tray{port, texts, u"Tavolix"};
-  TrayProgramState idle{false, false, false, u"Tavolix 1.0.0 - report*"};
+  TrayProgramState idle{false, false, false, u"Tavolix 1.0.0 - report*", {}};
 };
 
 TEST_F(TrayFixture, StateIconAndTipFollowTheProgramState) {
@@ -73,10 +73,15 @@ TEST_F(TrayFixture, StateIconAndTipFollowTheProgramState) {
     int icon;
     std::u16string tip;
   } cases[] = {
-      {{false, false, false, u"Tavolix 1.0.0"}, kTrayIconIdle, u"Tavolix 1.0.0"},
-      {{false, true, false, u"x"}, kTrayIconPlaying, DefaultText(702)},
-      {{false, true, true, u"x"}, kTrayIconPaused, DefaultText(701)},
-      {{true, false, false, u"x"}, kTrayIconIdle, DefaultText(700)},
+      {{false, false, false, u"Tavolix 1.0.0", {}}, kTrayIconIdle, u"Tavolix 1.0.0"},
+      {{false, true, false, u"x", {}}, kTrayIconPlaying, DefaultText(702)},
+      {{false, true, true, u"x", {}}, kTrayIconPaused, DefaultText(701)},
+      {{true, false, false, u"x", {}}, kTrayIconIdle, DefaultText(700)},
+      // A run that waits says what for; paused, it is simply paused.
+      {{false, true, false, u"x", u"Waiting for window 'Report' (3 s of 30)"},
+       kTrayIconPlaying,
+       u"Waiting for window 'Report' (3 s of 30)"},
+      {{false, true, true, u"x", u""}, kTrayIconPaused, DefaultText(701)},
   };
   for (const auto& c : cases) {
     tray.Refresh(c.state);
@@ -90,7 +95,7 @@ TEST_F(TrayFixture, ARefusedHotkeyIsNamedUnderTheState) {
   tray.hotkeyNote = [&] { return note; };
   tray.Refresh(idle);
   EXPECT_EQ(port.tip, idle.caption + u"\n" + note);
-  tray.Refresh({false, true, false, u"x"});
+  tray.Refresh({false, true, false, u"x", {}});
   EXPECT_EQ(port.tip, DefaultText(702) + u"\n" + note);
   note.clear();
   tray.Refresh(idle);
@@ -98,7 +103,7 @@ TEST_F(TrayFixture, ARefusedHotkeyIsNamedUnderTheState) {
 }
 
 TEST_F(TrayFixture, RecordingAlternatesTwoFramesUntilItEnds) {
-  TrayProgramState recording{true, false, false, u"x"};
+  TrayProgramState recording{true, false, false, u"x", {}};
   tray.Refresh(recording);
   ASSERT_TRUE(port.Running(TrayTimer::Anim));
   EXPECT_EQ(port.intervals[static_cast<int>(TrayTimer::Anim)], kAnimTimerMs);
@@ -114,7 +119,7 @@ TEST_F(TrayFixture, RecordingAlternatesTwoFramesUntilItEnds) {
   tray.Refresh(idle);
   EXPECT_FALSE(port.Running(TrayTimer::Anim));
   EXPECT_EQ(port.icon, kTrayIconIdle);
-  tray.Refresh({false, true, false, u"x"});
+  tray.Refresh({false, true, false, u"x", {}});
   EXPECT_EQ(port.icon, kTrayIconPlaying);
 }
 
@@ -127,7 +132,7 @@ TEST(TrayTextTest, LongTextsAreCutAtTheRecordsLimitsWithoutSplittingACharacter) 
 }
 
 TEST_F(TrayFixture, TooltipAndBalloonAreCut) {
-  tray.Refresh({false, false, false, std::u16string(300, u'c')});
+  tray.Refresh({false, false, false, std::u16string(300, u'c'), {}});
   EXPECT_EQ(port.tip.size(), kTrayTipMax);
   tray.ShowBalloon(std::u16string(400, u'b'), btNone, 2000);
   EXPECT_EQ(port.balloonText.size(), kBalloonTextMax);
@@ -248,7 +253,7 @@ TEST_F(TrayFixture, BalloonsNeedBalloonHintsButHidingAlwaysWorks) {
 
 TEST_F(TrayFixture, AddingTheIconIsRetriedUntilTheTaskbarTakesIt) {
   port.addSucceeds = false;
-  tray.Start({false, true, false, u"x"});
+  tray.Start({false, true, false, u"x", {}});
   ASSERT_TRUE(port.Running(TrayTimer::Tray));
   EXPECT_EQ(port.intervals[static_cast<int>(TrayTimer::Tray)], kTrayTimerMs);
   tray.TrayTimerTimer();

@@ -4,7 +4,7 @@
 // Steps, in order:
 //   NAME        a command of the main window by its name (DelAct, FindRepAct, OptimizeAct,
 //               EditSelectAllAct, SaveAct, Insert...Act, EditDlgAct, EditSelDlgAct, AboutAct,
-//               PinAct):
+//               PinAct, PlayAct, PlayPosAct, PauseAct, StopAct, RecAppendAct):
 //               WM_COMMAND to the main window
 //   key:VK      a key (hex or decimal virtual-key code) pressed in the macro tree's list
 //   dlgkey:VK   a key pressed in the focused control of the program's dialog (waits for one)
@@ -55,6 +55,10 @@ const Named kCommands[] = {
     {L"EditDlgAct", tv::CmdId::EditDlgAct},
     {L"EditSelDlgAct", tv::CmdId::EditSelDlgAct},
     {L"StopAct", tv::CmdId::StopAct},
+    {L"PlayAct", tv::CmdId::PlayAct},
+    {L"PauseAct", tv::CmdId::PauseAct},
+    {L"PlayPosAct", tv::CmdId::PlayPosAct},
+    {L"RecAppendAct", tv::CmdId::RecAppendAct},
     {L"SettingsAct", tv::CmdId::SettingsAct},
     {L"AboutAct", tv::CmdId::AboutAct},
     {L"PinAct", tv::CmdId::PinAct},

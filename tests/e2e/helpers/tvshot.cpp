@@ -1,7 +1,9 @@
 // Test tool: saves a window (or the whole screen) as a PNG.
-//   tvshot.exe OUT.png [CLASS [TITLE_PART]] [--wait SECONDS] [--menu KEY] [--around PX] [--close]
+//   tvshot.exe OUT.png [CLASS [TITLE_PART]] [--wait SECONDS] [--settle MS] [--menu KEY]
+//              [--around PX] [--close]
 // Waits for a visible top-level window of that class (and with that text in its title), brings
-// it to the front, with --menu opens the menu bar entry whose accelerator is KEY, captures it
+// it to the front, lets it settle (700 ms, or MS: time for steps sent to it meanwhile), with
+// --menu opens the menu bar entry whose accelerator is KEY, captures it
 // from the screen (with --around, PX pixels of the screen around it too, to show what a small
 // window points at), and with --close sends it WM_CLOSE afterwards.
 #include <windows.h>
@@ -49,11 +51,14 @@ int wmain(int argc, wchar_t** argv) {
   bool close = false;
   wchar_t menuKey = 0;
   int around = 0;
+  DWORD settleMs = 700;
   std::vector<std::wstring> positional;
   for (int i = 2; i < argc; ++i) {
     std::wstring a = argv[i];
     if (a == L"--wait" && i + 1 < argc) {
       waitSeconds = _wtoi(argv[++i]);
+    } else if (a == L"--settle" && i + 1 < argc) {
+      settleMs = static_cast<DWORD>(_wtoi(argv[++i]));
     } else if (a == L"--menu" && i + 1 < argc) {
       menuKey = argv[++i][0];
     } else if (a == L"--around" && i + 1 < argc) {
@@ -81,7 +86,7 @@ int wmain(int argc, wchar_t** argv) {
       return 1;
     }
     SetForegroundWindow(hwnd);
-    Sleep(700);  // let it paint after coming to the front
+    Sleep(settleMs);  // let it paint after coming to the front
     if (menuKey) {
       PostMessageW(hwnd, WM_SYSCOMMAND, SC_KEYMENU, menuKey);
       Sleep(700);  // the drop-down lies inside the window's rectangle

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@
 #include "macro/macro_file.h"
 #include "platform/file_system.h"
 #include "shell/ribbon_commands.h"
+#include "playback/player.h"
+#include "win/app/file_version.h"
+#include "win/app/hook_library.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
 #include "win/shell/main_window.h"
@@ -64,8 +68,27 @@ class RibbonBarTest : public ::testing::Test {
     ASSERT_TRUE(item->shown);
     const LPARAM at = MAKELPARAM((item->rect.left + item->rect.right) / 2,
                                  (item->rect.top + item->rect.bottom) / 2);
+    SendMessageW(Bar().hwnd(), WM_MOUSEMOVE, 0, at);
     SendMessageW(Bar().hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(Bar().hwnd(), WM_LBUTTONUP, 0, at);
+  }
+  // Where every command of the active tab is shown, and the folded groups' buttons.
+  std::string Arrangement() {
+    std::string out;
+    for (int id = 0; id < static_cast<int>(CmdId::Count); ++id) {
+      auto item = Bar().ItemOf(static_cast<CmdId>(id));
+      if (!item || item->tab != Bar().ActiveTab()) continue;
+      const RECT& r = item->rect;
+      out += std::to_string(id) + (item->shown ? "" : " hidden") + " " + std::to_string(r.left) +
+             "," + std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
+             std::to_string(r.bottom) + "\n";
+    }
+    for (int group : Bar().FoldedGroups()) {
+      const RECT r = *Bar().FoldedGroupButton(group);
+      out += "folded " + std::to_string(group) + " " + std::to_string(r.left) + "," +
+             std::to_string(r.top) + "-" + std::to_string(r.right) + "\n";
+    }
+    return out;
   }
   // Types a number into a spinner's box.
   void Type(HWND spinner, const wchar_t* text) {
@@ -284,8 +307,10 @@ TEST_F(RibbonBarTest, GroupsFoldIntoMenusWhenTheWindowIsNarrow) {
   driver.keys = {VK_DOWN, VK_RETURN};
   gDriver = &driver;
   SetTimer(nullptr, 0, 100, &DriveMenu);
-  SendMessageW(Bar().hwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
-               MAKELPARAM((button->left + button->right) / 2, (button->top + button->bottom) / 2));
+  const LPARAM at =
+      MAKELPARAM((button->left + button->right) / 2, (button->top + button->bottom) / 2);
+  SendMessageW(Bar().hwnd(), WM_MOUSEMOVE, 0, at);
+  SendMessageW(Bar().hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
   gDriver = nullptr;
   EXPECT_TRUE(driver.seen);
   ASSERT_TRUE(testing::PumpUntil([&] { return app().Document.ShowMouseMoves() != before; }));
@@ -328,6 +353,101 @@ TEST_F(RibbonBarTest, TheApplicationMenuOpensRecentFilesThatStillExist) {
   choose(1);
   ASSERT_TRUE(testing::PumpUntil([&] { return app().Document.CurrentFileName() == first; }));
   EXPECT_EQ(app().Document.Count(), 1u);
+}
+
+// Runs `step` from inside whatever message loop runs (the player's), every 50 ms until it
+// returns true.
+std::function<bool()>* gStep = nullptr;
+void CALLBACK RunStep(HWND, UINT, UINT_PTR id, DWORD) {
+  if (!gStep || (*gStep)()) {
+    KillTimer(nullptr, id);
+    gStep = nullptr;
+  }
+}
+
+TEST_F(RibbonBarTest, ButtonsStayWhereTheyAreWhileRecordingPlayingAndPaused) {
+  Start();
+  HookLibrary library;
+  ASSERT_TRUE(library.Load(ExecutableFolder()));
+  window->UseHookLibrary(library);
+  // A macro that plays long enough to be looked at: a minute of sleep.
+  window->TreeModel().AppendAction(std::make_unique<TMacroAction>(atSleep));
+  app().Document.At(0).fDelay = app().Document.At(0).fParam1 = 60000;
+  AddActions(atClick, 2);
+  window->TreeModel().ClickRow(1, 0, false, false);  // not the last row: Insert recording
+  app().Refresh();
+  for (UINT dpi : {96u, 144u}) {
+    // The default width folds the play group at 96 dpi; wider, nothing folds.
+    for (int width : {820, 1100, 1900}) {
+      Bar().OnDpiChanged(dpi);
+      SetWindowPos(window->hwnd(), nullptr, 0, 0, width, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+      Bar().SelectTab(0);
+      const std::string idle = Arrangement();
+      const std::string where = std::to_string(dpi) + " dpi, " + std::to_string(width) + " px";
+
+      ASSERT_TRUE(app().Commands.Execute(CmdId::RecAppendAct));
+      ASSERT_TRUE(app().IsRecording());
+      EXPECT_EQ(Arrangement(), idle) << "recording, " << where;
+      app().Stop();
+
+      std::string playing, paused;
+      std::function<bool()> step = [&] {
+        Player& player = window->GetPlayer();
+        if (!player.Playing()) return false;
+        if (playing.empty()) {
+          playing = Arrangement();
+          app().Commands.Execute(CmdId::PauseAct);
+          app().Refresh();
+          return false;
+        }
+        paused = Arrangement();
+        app().Stop();
+        return true;
+      };
+      gStep = &step;
+      SetTimer(nullptr, 0, 50, &RunStep);
+      PostMessageW(window->hwnd(), WM_COMMAND, kCommandIdBase + static_cast<UINT>(CmdId::PlayAct),
+                   0);
+      ASSERT_TRUE(testing::PumpUntil([&] { return gStep == nullptr; }, 20000)) << where;
+      EXPECT_EQ(Bar().ItemOf(CmdId::PlayPosAct)->caption, u"Play from selected");
+      EXPECT_EQ(playing, idle) << "playing, " << where;
+      EXPECT_EQ(paused, idle) << "paused, " << where;
+    }
+  }
+}
+
+TEST_F(RibbonBarTest, AButtonThatChangedUnderTheRestingPointerIsNotClicked) {
+  Start();
+  AddActions(atClick, 2);
+  window->TreeModel().ClickRow(0, 0, false, false);
+  // Long enough that a busy machine cannot let the change grow old between two messages.
+  struct DoubleClickTime {
+    UINT saved = GetDoubleClickTime();
+    DoubleClickTime() { SetDoubleClickTime(20000); }
+    ~DoubleClickTime() { SetDoubleClickTime(saved); }
+  } doubleClickTime;
+  std::vector<CmdId> ran;
+  for (Command& c : app().Commands.All()) c.onExecute = [&ran, id = c.id] { ran.push_back(id); };
+  app().Refresh();
+  // The pointer rests on New; the keyboard turns to the Edit tab, whose first button lies
+  // under the pointer now.
+  const RECT newButton = Bar().ItemOf(CmdId::NewAct)->rect;
+  const POINT p{newButton.left + 8, (newButton.top + newButton.bottom) / 2};
+  const LPARAM at = MAKELPARAM(p.x, p.y);
+  SendMessageW(Bar().hwnd(), WM_MOUSEMOVE, 0, at);
+  Bar().SelectTab(1);
+  auto del = Bar().ItemOf(CmdId::DelAct);
+  ASSERT_TRUE(del && del->shown && del->enabled && PtInRect(&del->rect, p));
+  SendMessageW(Bar().hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(Bar().hwnd(), WM_LBUTTONUP, 0, at);
+  testing::PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(ran.empty()) << "a click right after the change runs nothing";
+  // Once the pointer has been seen on it, the button is what the user clicks.
+  SendMessageW(Bar().hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x + 1, p.y));
+  SendMessageW(Bar().hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(Bar().hwnd(), WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(testing::PumpUntil([&] { return !ran.empty(); }));
+  EXPECT_EQ(ran, std::vector<CmdId>{CmdId::DelAct});
 }
 
 }  // namespace
