@@ -270,8 +270,9 @@ TEST_F(Recording, AUserFasterThanTheProgramKeepsTheirTime) {
       L"tvtarget.exe", folder,
       {L"--rect", L"0", L"0", L"800", L"1000", L"--title", L"Target A", L"--class", L"TvTargetA"}));
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == targetA.Hwnd(); }));
-  Drive("move 400 500\n");
-  SetCursorPos(400, 500);
+  // Where the next scenario expects the X server's own pointer (see the first scenario).
+  Drive("move 200 300\n");
+  SetCursorPos(200, 300);
   ASSERT_TRUE(app.Start({L"-record", L"-minimized"}));
   HWND main = app.WaitForWindow(L"TtvMain", false);
   ASSERT_NE(main, nullptr);
