@@ -65,9 +65,37 @@ int LineHeight(HWND hwnd, HGDIOBJ font) {
 
 }  // namespace
 
+HGDIOBJ TStdSpinEdit::EditFont() const {
+  return font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(DEFAULT_GUI_FONT);
+}
+
+void TStdSpinEdit::PaintEditMargins() {
+  RECT window{};
+  GetWindowRect(edit_, &window);
+  RECT client{};
+  GetClientRect(edit_, &client);
+  MapWindowPoints(edit_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  OffsetRect(&client, -window.left, -window.top);
+  const int border = client.left;  // the frame is as wide at the top as at the sides
+  const int bottom = window.bottom - window.top - border;
+  if (client.top <= border && client.bottom >= bottom) return;
+  HDC dc = GetWindowDC(edit_);
+  if (!dc) return;
+  const bool plain = IsWindowEnabled(edit_) && !(GetWindowLongW(edit_, GWL_STYLE) & ES_READONLY);
+  auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+      hwnd_, plain ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+      reinterpret_cast<LPARAM>(edit_)));
+  if (!brush) brush = GetSysColorBrush(plain ? COLOR_WINDOW : COLOR_BTNFACE);
+  const RECT above{client.left, border, client.right, client.top};
+  const RECT below{client.left, client.bottom, client.right, bottom};
+  if (above.bottom > above.top) FillRect(dc, &above, brush);
+  if (below.bottom > below.top) FillRect(dc, &below, brush);
+  ReleaseDC(edit_, dc);
+}
+
 int TStdSpinEdit::PreferredHeight() const {
   UINT dpi = DpiForWindow(hwnd_);
-  const int line = LineHeight(hwnd_, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+  const int line = LineHeight(hwnd_, EditFont());
   if (font_ && line > 0) {
     // The box is sized for its font: a font made for another resolution (a dialog on its way
     // to another monitor) brings its own scale.
@@ -171,7 +199,7 @@ LRESULT CALLBACK TStdSpinEdit::ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
   return DefSubclassProc(hwnd, msg, wParam, lParam);
 }
 
-bool TStdSpinEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM /*lParam*/,
+bool TStdSpinEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM lParam,
                                 LRESULT& result) {
   switch (msg) {
     case WM_MOUSEMOVE: TrackMouse(child); return false;
@@ -187,6 +215,36 @@ bool TStdSpinEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM /*lP
   }
   if (child != edit_) return false;
   switch (msg) {
+    case WM_NCCALCSIZE: {
+      // A one-line text box draws its text at the top of its client area; a box taller than
+      // its font (the arrows and the neighbouring drop-downs set the height) keeps the text in
+      // the middle by keeping the rows above and below out of the client area.
+      result = DefSubclassProc(child, msg, wParam, lParam);
+      RECT* client = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                            : reinterpret_cast<RECT*>(lParam);
+      const int spare = (client->bottom - client->top) - (LineHeight(edit_, EditFont()) + 2);
+      if (spare > 1) {
+        client->top += spare / 2;
+        client->bottom -= spare - spare / 2;
+      }
+      return true;
+    }
+    case WM_NCPAINT:
+      result = DefSubclassProc(child, msg, wParam, lParam);
+      PaintEditMargins();
+      return true;
+    case WM_NCHITTEST: {
+      // The rows kept out of the client area still belong to the text: a click there puts the
+      // caret in the box.
+      result = DefSubclassProc(child, msg, wParam, lParam);
+      if (result == HTNOWHERE || result == HTBORDER) {
+        RECT r{};
+        GetWindowRect(edit_, &r);
+        const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (PtInRect(&r, p)) result = HTCLIENT;
+      }
+      return true;
+    }
     case WM_CHAR: {
       const auto c = static_cast<char16_t>(wParam);
       // Ctrl+A selected the text at its key press; its character would only beep.
@@ -253,7 +311,11 @@ LRESULT TStdSpinEdit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFONT:
       font_ = reinterpret_cast<HFONT>(wParam);
-      if (edit_) SendMessageW(edit_, WM_SETFONT, wParam, lParam);
+      if (edit_) {
+        SendMessageW(edit_, WM_SETFONT, wParam, lParam);
+        SetWindowPos(edit_, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
       {
         RECT r{};
         GetWindowRect(hwnd_, &r);
@@ -265,6 +327,7 @@ LRESULT TStdSpinEdit::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       EnableWindow(edit_, static_cast<BOOL>(wParam));
       EnableWindow(upDown_, static_cast<BOOL>(wParam));
+      RedrawWindow(edit_, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
       return 0;
     case WM_SETFOCUS: SetFocus(edit_); return 0;
     case WM_GETTEXT:

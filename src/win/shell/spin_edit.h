@@ -60,6 +60,9 @@ class TStdSpinEdit {
   bool ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void CreateChildren();
   void Layout();
+  HGDIOBJ EditFont() const;
+  // Fills the rows between the text box's frame and its centred client area.
+  void PaintEditMargins();
   // Shows the model's text in the box (the change then fires through EN_CHANGE).
   void ShowText();
   void Step(bool up, bool shift, bool ctrl);

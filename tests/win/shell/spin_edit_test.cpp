@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,13 @@ TEST_F(SpinEditTest, TheTextBoxAndArrowsFillTheControlAtItsHeight) {
     EXPECT_EQ(arrows.right, control.right);
     EXPECT_EQ(edit.bottom - edit.top, control.bottom - control.top);
     EXPECT_EQ(arrows.bottom - arrows.top, control.bottom - control.top);
+    // The text stands in the middle of the box, not at its top.
+    RECT text{};
+    SendMessageW(spin_->Edit(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&text));
+    MapWindowPoints(spin_->Edit(), nullptr, reinterpret_cast<POINT*>(&text), 2);
+    EXPECT_LE(std::abs((text.top - edit.top) - (edit.bottom - text.bottom)), 3)
+        << "text rows " << text.top - edit.top << " from the top, " << edit.bottom - text.bottom
+        << " from the bottom";
     EXPECT_EQ(font.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(spin_->Edit(), WM_GETFONT, 0, 0)));
     SendMessageW(spin_->Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
   }
