@@ -6,8 +6,8 @@
 namespace tv {
 
 App::App(MainWindowPort& port) : port_(port) {
-  Commands[CmdId::StopAct].onExecute = [this] { Stop(); };
-  Commands[CmdId::ExitAct].onExecute = [this] { port_.CloseMainWindow(); };
+  subs_ += Commands[CmdId::StopAct].onExecute.Bind([this] { Stop(); });
+  subs_ += Commands[CmdId::ExitAct].onExecute.Bind([this] { port_.CloseMainWindow(); });
 }
 
 void App::ApplyCommandLine(const CommandLine& cl, const FileExistsFn& fileExists) {

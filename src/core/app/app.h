@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "macro/macro_document.h"
 #include "platform/main_window_port.h"
+#include "util/subscription.h"
 
 namespace tv {
 
@@ -63,24 +64,26 @@ class App {
   // The one macro document of the main window.
   MacroDocument Document;
 
-  // Operations owned by other subsystems. Each is connected by the subsystem that implements it;
-  // until then the operation is absent and the dependent command stays disabled.
+  // Operations owned by other subsystems. Each subsystem binds what it implements and keeps the
+  // subscription, so an operation is absent (and the dependent command disabled) until its
+  // subsystem exists and again after it is gone.
   struct Operations {
-    std::function<void(const std::u16string&)> openDocument;
-    std::function<void()> play;
-    std::function<void()> newRecording;
-    std::function<bool()> isRecording;
-    std::function<bool()> isPlaying;
-    std::function<void()> stopRecording;
-    std::function<void()> stopPlaying;
-    std::function<void()> checkUpdateDue;
-    std::function<void()> refreshStartTip;
-    std::function<bool()> startMinimizedSetting;
-    std::function<std::u16string()> captionFileName;  // file name without folder and extension
-    std::function<bool()> documentModified;
-    std::function<void(CommandList&)> updateCommandStates;
-    std::function<void()> updateStatusBar;  // part of every refresh
-    std::function<void()> updateTray;       // state icon and tooltip, last in every refresh
+    Operation<void(const std::u16string&)> openDocument;
+    Operation<void()> play;
+    Operation<void()> newRecording;
+    Operation<bool()> isRecording;
+    Operation<bool()> isPlaying;
+    Operation<void()> stopRecording;
+    Operation<void()> stopPlaying;
+    Operation<void()> checkUpdateDue;
+    Operation<void()> refreshStartTip;
+    Operation<bool()> startMinimizedSetting;
+    Operation<std::u16string()> captionFileName;  // file name without folder and extension
+    Operation<bool()> documentModified;
+    // Every subsystem sets the states of its own commands, in the order they connected.
+    Signal<CommandList&> updateCommandStates;
+    Signal<> updateStatusBar;  // part of every refresh
+    Operation<void()> updateTray;  // state icon and tooltip, last in every refresh
   } ops;
 
   bool IsRecording() const { return ops.isRecording && ops.isRecording(); }
@@ -95,6 +98,8 @@ class App {
   // The first tick (the one at start) ran: later ticks, started by forwarded commands, make no
   // automatic update check.
   bool startTickDone_ = false;
+  // The callbacks lent to the App and its commands; ends first.
+  Subscriptions subs_;
 };
 
 }  // namespace tv

@@ -110,7 +110,7 @@ bool CommandList::Execute(CmdId id) {
   Command& c = (*this)[id];
   if (!c.enabled || !c.visible || !c.onExecute) return false;
   // Copy: a handler may replace itself or rebuild the list while running.
-  auto handler = c.onExecute;
+  auto handler = c.onExecute.Get();
   handler();
   return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "input/input_codes.h"  // vk:: codes of the shortcuts
+#include "util/subscription.h"
 
 namespace tv {
 
@@ -95,7 +96,8 @@ struct Command {
   bool enabled = true;
   bool visible = true;
   bool checked = false;
-  std::function<void()> onExecute;
+  // Bound by the subsystem that runs the command, for as long as it lives.
+  Operation<void()> onExecute;
 };
 
 class CommandList {

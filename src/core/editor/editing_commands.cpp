@@ -56,14 +56,6 @@ MacroEditor::MacroEditor(App& app, MacroTreeModel& tree, const TextSource& texts
 
 MacroEditor::~MacroEditor() {
   // The command list outlives the editor: nothing may reach it afterwards.
-  *alive_ = false;
-  for (CmdId id :
-       {CmdId::InsertAct, CmdId::DelAct, CmdId::EditCutAct, CmdId::EditCopyAct, CmdId::EditPasteAct,
-        CmdId::OptimizeAct, CmdId::CombineClickAct, CmdId::CombinePressAct, CmdId::InsertFocusAct,
-        CmdId::FindRepAct, CmdId::InsertClickAct, CmdId::InsertWheelAct, CmdId::InsertMoveAct,
-        CmdId::InsertKeyAct, CmdId::InsertCharsAct, CmdId::InsertSleepAct, CmdId::InsertPixelAct,
-        CmdId::EditDlgAct, CmdId::EditSelDlgAct})
-    app_.Commands[id].onExecute = nullptr;
   if (launcher_) tree_.hooks.insertClick = nullptr;
 }
 
@@ -71,21 +63,18 @@ MacroEditor::~MacroEditor() {
 
 void MacroEditor::ConnectCommands() {
   CommandList& c = app_.Commands;
-  c[CmdId::InsertAct].onExecute = [this] { InsertActExecute(); };
-  c[CmdId::DelAct].onExecute = [this] { DelActExecute(); };
-  c[CmdId::EditCutAct].onExecute = [this] { EditCutActExecute(); };
-  c[CmdId::EditCopyAct].onExecute = [this] { EditCopyActExecute(); };
-  c[CmdId::EditPasteAct].onExecute = [this] { EditPasteActExecute(); };
-  c[CmdId::OptimizeAct].onExecute = [this] { OptimizeActExecute(); };
-  c[CmdId::CombineClickAct].onExecute = [this] { CombineClickActExecute(); };
-  c[CmdId::CombinePressAct].onExecute = [this] { CombinePressActExecute(); };
+  subs_ += c[CmdId::InsertAct].onExecute.Bind([this] { InsertActExecute(); });
+  subs_ += c[CmdId::DelAct].onExecute.Bind([this] { DelActExecute(); });
+  subs_ += c[CmdId::EditCutAct].onExecute.Bind([this] { EditCutActExecute(); });
+  subs_ += c[CmdId::EditCopyAct].onExecute.Bind([this] { EditCopyActExecute(); });
+  subs_ += c[CmdId::EditPasteAct].onExecute.Bind([this] { EditPasteActExecute(); });
+  subs_ += c[CmdId::OptimizeAct].onExecute.Bind([this] { OptimizeActExecute(); });
+  subs_ += c[CmdId::CombineClickAct].onExecute.Bind([this] { CombineClickActExecute(); });
+  subs_ += c[CmdId::CombinePressAct].onExecute.Bind([this] { CombinePressActExecute(); });
   // Inserting a window change has no dialog of its own: the command does nothing.
-  c[CmdId::InsertFocusAct].onExecute = [] {};
-  auto previous = std::move(app_.ops.updateCommandStates);
-  app_.ops.updateCommandStates = [this, previous, alive = alive_](CommandList& commands) {
-    if (previous) previous(commands);
-    if (*alive) UpdateCommandStates(commands);
-  };
+  subs_ += c[CmdId::InsertFocusAct].onExecute.Bind([] {});
+  subs_ += app_.ops.updateCommandStates.Connect(
+      [this](CommandList& commands) { UpdateCommandStates(commands); });
 }
 
 void MacroEditor::SetDialogLauncher(ActionDialogLauncher* launcher) {
@@ -100,15 +89,16 @@ void MacroEditor::SetDialogLauncher(ActionDialogLauncher* launcher) {
       {CmdId::InsertMoveAct, atMouseMove}, {CmdId::InsertKeyAct, atKeyPress},
       {CmdId::InsertCharsAct, atText},     {CmdId::InsertSleepAct, atSleep},
       {CmdId::InsertPixelAct, atWaitPixel}};
-  for (const auto& insert : kInserts) {
-    TActionType kind = insert.kind;
-    c[insert.id].onExecute =
-        launcher ? std::function<void()>([this, kind] { InsertByDialog(kind); }) : nullptr;
+  // The commands that open a dialog run only while there is a launcher.
+  dialogCommands_.Clear();
+  if (launcher) {
+    for (const auto& insert : kInserts) {
+      TActionType kind = insert.kind;
+      dialogCommands_ += c[insert.id].onExecute.Bind([this, kind] { InsertByDialog(kind); });
+    }
+    dialogCommands_ += c[CmdId::EditDlgAct].onExecute.Bind([this] { EditDlgActExecute(); });
+    dialogCommands_ += c[CmdId::EditSelDlgAct].onExecute.Bind([this] { EditSelDlgActExecute(); });
   }
-  c[CmdId::EditDlgAct].onExecute =
-      launcher ? std::function<void()>([this] { EditDlgActExecute(); }) : nullptr;
-  c[CmdId::EditSelDlgAct].onExecute =
-      launcher ? std::function<void()>([this] { EditSelDlgActExecute(); }) : nullptr;
   // The tree's keys C, D and R open the click dialog with a preset button and count.
   if (launcher) {
     tree_.hooks.insertClick = [this](const ClickPreset& click) {
@@ -125,8 +115,9 @@ void MacroEditor::SetDialogLauncher(ActionDialogLauncher* launcher) {
 
 void MacroEditor::SetFindRepDialog(FindRepDialogPort* port) {
   findRepDlg_ = port;
-  app_.Commands[CmdId::FindRepAct].onExecute =
-      port ? std::function<void()>([this] { FindRepActExecute(); }) : nullptr;
+  findRepCommand_ = port ? app_.Commands[CmdId::FindRepAct].onExecute.Bind(
+                               [this] { FindRepActExecute(); })
+                         : Subscription();
   app_.Refresh();
 }
 

@@ -118,9 +118,12 @@ class MacroEditor {
   ClipboardList clipboard_;
   CheckBoxDlgPort* checkBoxDlg_ = nullptr;
   ActionDialogLauncher* launcher_ = nullptr;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   FindRepDialogPort* findRepDlg_ = nullptr;
   RowBalloonPort* rowBalloon_ = nullptr;
+  Subscriptions dialogCommands_;  // bound while there is a dialog launcher
+  Subscription findRepCommand_;   // bound while there is a find-and-replace dialog
+  // The callbacks lent to the App and its commands; ends first.
+  Subscriptions subs_;
 };
 
 }  // namespace tv

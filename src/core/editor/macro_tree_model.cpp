@@ -818,30 +818,26 @@ void MacroTreeModel::ConnectCommands() {
   auto filter = [this](CmdId id, void (MacroDocument::*setter)(bool)) {
     // The document's commands may have connected these already; either does the same.
     if (app_.Commands[id].onExecute) return;
-    app_.Commands[id].onExecute = [this, id, setter] {
+    subs_ += app_.Commands[id].onExecute.Bind([this, id, setter] {
       Command& cmd = app_.Commands[id];
       cmd.checked = !cmd.checked;
       (doc_.*setter)(cmd.checked);
-    };
+    });
   };
   filter(CmdId::ShowMouseMovesAct, &MacroDocument::SetShowMouseMoves);
   filter(CmdId::ShowMouseClicksAct, &MacroDocument::SetShowMouseClicks);
   filter(CmdId::ShowKeysAct, &MacroDocument::SetShowKeys);
   filter(CmdId::ShowSleepsAct, &MacroDocument::SetShowSleeps);
   filter(CmdId::ShowFocusAct, &MacroDocument::SetShowFocus);
-  c[CmdId::EditAct].onExecute = [this] { EditFocusedCell(); };
-  c[CmdId::EditSelectAllAct].onExecute = [this] { SelectAll(); };
+  subs_ += c[CmdId::EditAct].onExecute.Bind([this] { EditFocusedCell(); });
+  subs_ += c[CmdId::EditSelectAllAct].onExecute.Bind([this] { SelectAll(); });
 
-  auto previous = std::move(app_.ops.updateCommandStates);
-  app_.ops.updateCommandStates = [this, previous](CommandList& commands) {
-    if (previous) previous(commands);
+  subs_ += app_.ops.updateCommandStates.Connect([this](CommandList& commands) {
     UpdateCommandStates(commands);
-  };
-  auto previousStatus = std::move(app_.ops.updateStatusBar);
-  app_.ops.updateStatusBar = [this, previousStatus] {
-    if (previousStatus) previousStatus();
+  });
+  subs_ += app_.ops.updateStatusBar.Connect([this] {
     app_.Port().SetStatusText(0, RowCountText());
-  };
+  });
 }
 
 void MacroTreeModel::UpdateCommandStates(CommandList& c) {

@@ -272,6 +272,8 @@ class MacroTreeModel final : public DocumentObserver {
   bool pendingRepaintAll_ = false;
   bool pendingSelection_ = false;
   bool bulkRemoving_ = false;  // path followers going: their rows were accounted for at once
+  // The callbacks lent to the App and its commands; ends first.
+  Subscriptions subs_;
 };
 
 }  // namespace tv

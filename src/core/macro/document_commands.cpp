@@ -75,11 +75,11 @@ DocumentCommands::DocumentCommands(App& app, FileSystem& fs, FileDialogs& dialog
       env_(std::move(env)) {
   app_.Document.AddObserver(this);
 
-  app_.Commands[CmdId::NewAct].onExecute = [this] { NewActExecute(); };
-  app_.Commands[CmdId::OpenAct].onExecute = [this] { OpenActExecute(); };
-  app_.Commands[CmdId::SaveAct].onExecute = [this] { SaveActExecute(); };
-  app_.Commands[CmdId::SaveAsAct].onExecute = [this] { SaveAsActExecute(); };
-  app_.Commands[CmdId::ImportAct].onExecute = [this] { ImportActExecute(); };
+  subs_ += app_.Commands[CmdId::NewAct].onExecute.Bind([this] { NewActExecute(); });
+  subs_ += app_.Commands[CmdId::OpenAct].onExecute.Bind([this] { OpenActExecute(); });
+  subs_ += app_.Commands[CmdId::SaveAct].onExecute.Bind([this] { SaveActExecute(); });
+  subs_ += app_.Commands[CmdId::SaveAsAct].onExecute.Bind([this] { SaveAsActExecute(); });
+  subs_ += app_.Commands[CmdId::ImportAct].onExecute.Bind([this] { ImportActExecute(); });
   // The view filter is a document property: each command flips its check mark and sets the
   // property; the refresh then sets every mark from the properties.
   struct FilterCommand {
@@ -91,27 +91,25 @@ DocumentCommands::DocumentCommands(App& app, FileSystem& fs, FileDialogs& dialog
                  FilterCommand{CmdId::ShowKeysAct, &MacroDocument::SetShowKeys},
                  FilterCommand{CmdId::ShowSleepsAct, &MacroDocument::SetShowSleeps},
                  FilterCommand{CmdId::ShowFocusAct, &MacroDocument::SetShowFocus}}) {
-    app_.Commands[f.id].onExecute = [this, f] {
+    subs_ += app_.Commands[f.id].onExecute.Bind([this, f] {
       Command& c = app_.Commands[f.id];
       c.checked = !c.checked;
       (app_.Document.*f.set)(c.checked);
       app_.Refresh();
-    };
+    });
   }
 
-  app_.ops.openDocument = [this](const std::u16string& name) { OpenDocument(name); };
-  app_.ops.captionFileName = [this] {
+  subs_ += app_.ops.openDocument.Bind([this](const std::u16string& name) { OpenDocument(name); });
+  subs_ += app_.ops.captionFileName.Bind([this] {
     return FileNameWithoutFolderAndExtension(app_.Document.CurrentFileName());
-  };
+  });
   // An empty document has nothing to save, whatever its options say.
-  app_.ops.documentModified = [this] {
+  subs_ += app_.ops.documentModified.Bind([this] {
     return app_.Document.Modified() && !app_.Document.IsEmpty();
-  };
-  auto previous = std::move(app_.ops.updateCommandStates);
-  app_.ops.updateCommandStates = [this, previous](CommandList& commands) {
-    if (previous) previous(commands);
+  });
+  subs_ += app_.ops.updateCommandStates.Connect([this](CommandList& commands) {
     UpdateCommandStates(commands);
-  };
+  });
 }
 
 DocumentCommands::~DocumentCommands() { app_.Document.RemoveObserver(this); }

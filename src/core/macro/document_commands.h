@@ -100,6 +100,8 @@ class DocumentCommands final : public DocumentObserver {
   FileSystem& fs_;
   FileDialogs& dialogs_;
   DocumentEnvironment env_;
+  // The callbacks lent to the App and its commands; ends first.
+  Subscriptions subs_;
 };
 
 // ":" becomes "-", "\" and "/" become "_", "|" becomes "-"; "?", "*", the double quote, ">"

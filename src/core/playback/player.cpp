@@ -59,21 +59,19 @@ Player::Player(App& app, const Ports& ports)
       waits_(ports.desktop, ports.clock, *this) {
   Doc().AddObserver(this);
   auto& c = app_.Commands;
-  c[CmdId::PlayAct].onExecute = [this] { PlayActExecute(); };
-  c[CmdId::PlayPosAct].onExecute = [this] { PlayPosActExecute(); };
-  c[CmdId::PlaySelAct].onExecute = [this] { PlaySelActExecute(); };
-  c[CmdId::PlayToPosAct].onExecute = [this] { PlayToPosActExecute(); };
-  c[CmdId::PauseAct].onExecute = [this] { PauseActExecute(); };
-  app_.ops.play = [this] { PlayActExecute(); };
-  app_.ops.isPlaying = [this] { return fPlaying; };
-  app_.ops.stopPlaying = [this] {
+  subs_ += c[CmdId::PlayAct].onExecute.Bind([this] { PlayActExecute(); });
+  subs_ += c[CmdId::PlayPosAct].onExecute.Bind([this] { PlayPosActExecute(); });
+  subs_ += c[CmdId::PlaySelAct].onExecute.Bind([this] { PlaySelActExecute(); });
+  subs_ += c[CmdId::PlayToPosAct].onExecute.Bind([this] { PlayToPosActExecute(); });
+  subs_ += c[CmdId::PauseAct].onExecute.Bind([this] { PauseActExecute(); });
+  subs_ += app_.ops.play.Bind([this] { PlayActExecute(); });
+  subs_ += app_.ops.isPlaying.Bind([this] { return fPlaying; });
+  subs_ += app_.ops.stopPlaying.Bind([this] {
     if (fPlaying) SetPlaying(false);
-  };
-  auto previous = std::move(app_.ops.updateCommandStates);
-  app_.ops.updateCommandStates = [this, previous](CommandList& commands) {
-    if (previous) previous(commands);
+  });
+  subs_ += app_.ops.updateCommandStates.Connect([this](CommandList& commands) {
     UpdateCommandStates(commands);
-  };
+  });
 }
 
 Player::~Player() { Doc().RemoveObserver(this); }

@@ -223,6 +223,8 @@ class Player final : public WaitHost, private DocumentObserver {
   // The action a pixel wait is waiting for, for its mark.
   size_t waitingAction_ = 0;
   Color waitingColour_ = 0;
+  // The callbacks lent to the App and its commands; ends first.
+  Subscriptions subs_;
 };
 
 }  // namespace tv

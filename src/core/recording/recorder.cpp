@@ -81,46 +81,32 @@ Recorder::Recorder(App& app, MacroTreeModel& tree, Desktop& desktop, Clock& cloc
 }
 
 Recorder::~Recorder() {
-  *alive_ = false;
   doc_.RemoveObserver(this);
-  // Nothing may reach this object through the App any more.
-  app_.ops.isRecording = nullptr;
-  app_.ops.stopRecording = nullptr;
-  app_.ops.newRecording = nullptr;
-  for (CmdId id : {CmdId::RecordAct, CmdId::RecAppendAct, CmdId::RecInsertAct})
-    app_.Commands[id].onExecute = nullptr;
 }
 
 void Recorder::ConnectCommands() {
   CommandList& c = app_.Commands;
-  c[CmdId::RecordAct].onExecute = [this] { RecordActExecute(); };
-  c[CmdId::RecAppendAct].onExecute = [this] { RecAppendActExecute(); };
-  c[CmdId::RecInsertAct].onExecute = [this] { RecInsertActExecute(); };
-  app_.ops.isRecording = [this] { return fRecording; };
-  app_.ops.stopRecording = [this] { SetRecording(false); };
-  app_.ops.newRecording = [this] { RecordActExecute(); };
+  subs_ += c[CmdId::RecordAct].onExecute.Bind([this] { RecordActExecute(); });
+  subs_ += c[CmdId::RecAppendAct].onExecute.Bind([this] { RecAppendActExecute(); });
+  subs_ += c[CmdId::RecInsertAct].onExecute.Bind([this] { RecInsertActExecute(); });
+  subs_ += app_.ops.isRecording.Bind([this] { return fRecording; });
+  subs_ += app_.ops.stopRecording.Bind([this] { SetRecording(false); });
+  subs_ += app_.ops.newRecording.Bind([this] { RecordActExecute(); });
 
-  auto previous = std::move(app_.ops.updateCommandStates);
-  app_.ops.updateCommandStates = [this, previous, alive = alive_](CommandList& commands) {
-    if (previous) previous(commands);
-    if (*alive) UpdateCommandStates(commands);
-  };
-  auto previousStatus = std::move(app_.ops.updateStatusBar);
-  app_.ops.updateStatusBar = [this, previousStatus, alive = alive_] {
-    if (!*alive) {
-      if (previousStatus) previousStatus();
-      return;
-    }
-    // Panels 1 and 3 belong to whoever runs: cleared once when recording ends, before the
-    // others write theirs.
-    if (!fRecording && statusShown_) {
-      app_.Port().SetStatusText(1, {});
-      app_.Port().SetStatusText(3, {});
-      statusShown_ = false;
-    }
-    if (previousStatus) previousStatus();
-    UpdateStatusBar();
-  };
+  subs_ += app_.ops.updateCommandStates.Connect(
+      [this](CommandList& commands) { UpdateCommandStates(commands); });
+  // Panels 1 and 3 belong to whoever runs: cleared once when recording ends, before the others
+  // write theirs.
+  subs_ += app_.ops.updateStatusBar.Connect(
+      [this] {
+        if (!fRecording && statusShown_) {
+          app_.Port().SetStatusText(1, {});
+          app_.Port().SetStatusText(3, {});
+          statusShown_ = false;
+        }
+      },
+      true);
+  subs_ += app_.ops.updateStatusBar.Connect([this] { UpdateStatusBar(); });
 }
 
 void Recorder::UpdateCommandStates(CommandList& c) {
@@ -165,7 +151,7 @@ void Recorder::RecordActExecute() {
   StopPlayback();
   Inserting = false;
   // New stops a recording that runs, asks to save and empties the document.
-  if (auto newDocument = app_.Commands[CmdId::NewAct].onExecute) newDocument();
+  if (auto newDocument = app_.Commands[CmdId::NewAct].onExecute.Get()) newDocument();
   // The user wanted the old macro saved first and that did not happen: keep it as it is
   // rather than record into it.
   if (!doc_.IsEmpty()) return;

@@ -160,7 +160,6 @@ class Recorder final : public DocumentObserver {
 
   bool fRecording = false;
   // The App outlives the recorder: what it chained into the App's refresh checks this first.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   uint64_t now_ = 0;  // the time of the event being handled
   bool statusShown_ = false;
   // The latest press went to the program's own windows: the user reached for its controls
@@ -176,6 +175,8 @@ class Recorder final : public DocumentObserver {
   std::optional<TrayPress> trayPress_;
   WindowHandle windowBeforePress_ = kNoWindow;  // LastWindow before the latest press
   bool NearTrayPress(Point p, uint64_t atMs) const;
+  // The callbacks lent to the App and its commands; ends first.
+  Subscriptions subs_;
 };
 
 // Whole seconds as "hh:nn:ss" (hours run past 99 when they must).

@@ -25,7 +25,7 @@ std::vector<TrayMenuItem> BuildTrayMenu(const CommandList& commands, bool docume
     TrayMenuItem item;
     item.command = id;
     item.isDefault = isDefault;
-    item.enabled = c.enabled && c.visible && c.onExecute != nullptr;
+    item.enabled = c.enabled && c.visible && static_cast<bool>(c.onExecute);
     item.image = item.enabled ? image : -1;
     item.caption = c.caption;
     items.push_back(std::move(item));

@@ -11,10 +11,10 @@ namespace tv {
 Transfer::Transfer(App& app, DocumentCommands& documents, CompanionPort& port,
                    const TextSource& texts)
     : app_(app), documents_(documents), port_(port), texts_(texts) {
-  app_.Commands[CmdId::ExportAct].onExecute = [this] { ExportActExecute(); };
+  subs_ += app_.Commands[CmdId::ExportAct].onExecute.Bind([this] { ExportActExecute(); });
 }
 
-Transfer::~Transfer() { app_.Commands[CmdId::ExportAct].onExecute = nullptr; }
+Transfer::~Transfer() = default;
 
 std::u16string Transfer::Text(int number) const { return texts_.Text(number); }
 

@@ -101,6 +101,8 @@ class Transfer {
   CompanionPort& port_;
   const TextSource& texts_;
   bool busy_ = false;
+  // The callbacks lent to the App and its commands; ends first.
+  Subscriptions subs_;
 };
 
 }  // namespace tv

@@ -11,18 +11,14 @@ UpdateController::UpdateController(App& app, UpdatePort& port, const TextSource&
   // The start value, which the settings keep when they hold none (or none that reads): a new
   // user's first check is due a day after the first start.
   Options.NextUpdate = port_.Now() + 24 * kOneHour;
-  app_.Commands[CmdId::UpdateAct].onExecute = [this] { UpdateActExecute(); };
-  app_.ops.checkUpdateDue = [this] { CheckUpdateDue(); };
-  auto previous = std::move(app_.ops.updateCommandStates);
-  app_.ops.updateCommandStates = [this, previous](CommandList& commands) {
-    if (previous) previous(commands);
+  subs_ += app_.Commands[CmdId::UpdateAct].onExecute.Bind([this] { UpdateActExecute(); });
+  subs_ += app_.ops.checkUpdateDue.Bind([this] { CheckUpdateDue(); });
+  subs_ += app_.ops.updateCommandStates.Connect([this](CommandList& commands) {
     commands[CmdId::UpdateAct].enabled = !userCheckRunning_;
-  };
+  });
 }
 
 UpdateController::~UpdateController() {
-  app_.Commands[CmdId::UpdateAct].onExecute = nullptr;
-  app_.ops.checkUpdateDue = nullptr;
 }
 
 std::u16string UpdateController::SetupFile() const {

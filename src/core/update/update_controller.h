@@ -76,6 +76,8 @@ class UpdateController {
   // Filled only by a check of this program, and only with a setup it verified: WM_UPDATEINSTALL
   // starts the helper for nothing else, whoever posts it.
   std::shared_ptr<VerifiedSetupSlot> handOver_ = std::make_shared<VerifiedSetupSlot>();
+  // The callbacks lent to the App and its commands; ends first.
+  Subscriptions subs_;
 };
 
 }  // namespace tv

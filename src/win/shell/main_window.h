@@ -313,6 +313,10 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
     void operator()(WelcomeBox* box) const;
   };
   std::unique_ptr<WelcomeBox, WelcomeBoxDeleter> welcome_;  // a child of the tree
+  // The tree's part of the status bar, ended when the tree is disconnected.
+  Subscription treeStatus_;
+  // The callbacks lent to the App and its commands; ends first.
+  Subscriptions subs_;
 };
 
 }  // namespace tv

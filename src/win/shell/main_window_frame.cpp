@@ -34,30 +34,28 @@ void TtvMain::CreateFrame() {
   welcome_.reset(new WelcomeBox);
   if (tree_ && tree_->List()) welcome_->Create(GetParent(tree_->List()));
   welcome_->onLink = [this](const std::u16string& href) { WelcomeLinkClicked(href); };
-  app_.ops.refreshStartTip = [this] {
+  subs_ += app_.ops.refreshStartTip.Bind([this] {
     if (welcome_ && welcome_->Visible()) welcome_->Layout();
-  };
+  });
   // The welcome text follows the command states in every refresh; PinAct's check mark too.
-  auto previous = std::move(app_.ops.updateCommandStates);
-  app_.ops.updateCommandStates = [this, previous](CommandList& commands) {
-    if (previous) previous(commands);
+  subs_ += app_.ops.updateCommandStates.Connect([this](CommandList& commands) {
     commands[CmdId::PinAct].checked = StayOnTop();
     UpdateWelcomeBox();
-  };
+  });
 
   CommandList& c = app_.Commands;
-  c[CmdId::PinAct].onExecute = [this] { SetStayOnTop(!StayOnTop()); };
-  c[CmdId::AboutAct].onExecute = [this] { AboutActExecute(); };
-  c[CmdId::FeedbackAct].onExecute = [this] { OpenWebAddress(FeedbackUrl()); };
-  c[CmdId::FacebookAct].onExecute = [this] { OpenWebAddress(FacebookUrl()); };
-  c[CmdId::TwitterAct].onExecute = [this] { OpenWebAddress(TwitterUrl()); };
-  c[CmdId::WizardAct].onExecute = [] { ApplicationHelp(u"firststeps"); };
-  c[CmdId::WantMoreAct].onExecute = [this] {
+  subs_ += c[CmdId::PinAct].onExecute.Bind([this] { SetStayOnTop(!StayOnTop()); });
+  subs_ += c[CmdId::AboutAct].onExecute.Bind([this] { AboutActExecute(); });
+  subs_ += c[CmdId::FeedbackAct].onExecute.Bind([this] { OpenWebAddress(FeedbackUrl()); });
+  subs_ += c[CmdId::FacebookAct].onExecute.Bind([this] { OpenWebAddress(FacebookUrl()); });
+  subs_ += c[CmdId::TwitterAct].onExecute.Bind([this] { OpenWebAddress(TwitterUrl()); });
+  subs_ += c[CmdId::WizardAct].onExecute.Bind([] { ApplicationHelp(u"firststeps"); });
+  subs_ += c[CmdId::WantMoreAct].onExecute.Bind([this] {
     if (ShowMessage(texts_->Text(72), texts_->Text(23),
                     MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND) == IDYES) {
       OpenWebAddress(SiblingProductUrl(FTLanguage().CurLanguageID()));
     }
-  };
+  });
 }
 
 WelcomeBox* TtvMain::Welcome() { return welcome_.get(); }
@@ -108,7 +106,7 @@ void TtvMain::AboutActExecute() {
   context.checkCaption = [this] { return app_.Commands[CmdId::UpdateAct].caption; };
   context.checkEnabled = [this] {
     const Command& update = app_.Commands[CmdId::UpdateAct];
-    return update.enabled && update.visible && update.onExecute != nullptr;
+    return update.enabled && update.visible && static_cast<bool>(update.onExecute);
   };
   context.runCheck = [this] {
     app_.Commands.Execute(CmdId::UpdateAct);

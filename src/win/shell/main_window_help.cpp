@@ -13,7 +13,7 @@ void TtvMain::CreateHelp() {
   SetApplicationHelp([this](const std::u16string& keyword) {
     OpenWebAddress(ManualUrl(FTLanguage().CurLanguageIDStr(), keyword));
   });
-  app_.Commands[CmdId::HelpAct].onExecute = [] { ApplicationHelp(u"edit"); };
+  subs_ += app_.Commands[CmdId::HelpAct].onExecute.Bind([] { ApplicationHelp(u"edit"); });
 }
 
 }  // namespace tv

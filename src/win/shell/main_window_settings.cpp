@@ -159,8 +159,8 @@ void TtvMain::ReadSettingsFile(bool portableSwitch) {
   if (!settings_->fileGiven)
     settings_->fileName = settings_->folders.settingsFolder + kSettingsFileName;
   settings_->startedWithExit = (app_.CmdExtraData & kSwExit) != 0;
-  app_.ops.startMinimizedSetting = [this] { return settings_->fForceStartMinimized; };
-  app_.Commands[CmdId::SettingsAct].onExecute = [this] { SettingsActExecute(-1, 0); };
+  subs_ += app_.ops.startMinimizedSetting.Bind([this] { return settings_->fForceStartMinimized; });
+  subs_ += app_.Commands[CmdId::SettingsAct].onExecute.Bind([this] { SettingsActExecute(-1, 0); });
 
   TSettings s = CurrentSettings();
   s.Left = s.Top = s.Width = s.Height = std::nullopt;

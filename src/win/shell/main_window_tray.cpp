@@ -287,10 +287,10 @@ void TtvMain::CreateTray() {
   };
 
   Command& open = app_.Commands[CmdId::OpenMainWndAct];
-  open.onExecute = [this] {
+  subs_ += open.onExecute.Bind([this] {
     ShowMainWindow();
     BringToFrontAndFocusTree();
-  };
+  });
   // A receiver given before the window was created (a test's) stays.
   if (!onBalloon) {
     onBalloon = [this](const std::u16string& text, TBubbleType type, uint32_t timeoutMs) {
@@ -298,9 +298,9 @@ void TtvMain::CreateTray() {
       if (tray_) tray_->controller.ShowBalloon(text, type, timeoutMs);
     };
   }
-  app_.ops.updateTray = [this] {
+  subs_ += app_.ops.updateTray.Bind([this] {
     if (tray_) tray_->controller.Refresh(tray_->State());
-  };
+  });
   // The tooltip says what a waiting playback waits for, second by second, as the status bar.
   auto playerStatus = std::move(onPlayerStatus);
   onPlayerStatus = [this, playerStatus] {

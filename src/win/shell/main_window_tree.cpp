@@ -78,11 +78,7 @@ void TtvMain::ConnectTreeToPlayer() {
     });
   };
   onPlayerStatus = playerPanels;
-  auto previous = std::move(app_.ops.updateStatusBar);
-  app_.ops.updateStatusBar = [previous, playerPanels] {
-    if (previous) previous();
-    playerPanels();
-  };
+  treeStatus_ = app_.ops.updateStatusBar.Connect([playerPanels] { playerPanels(); });
 }
 
 void TtvMain::DisconnectTree() {
@@ -91,7 +87,7 @@ void TtvMain::DisconnectTree() {
   FeedbackWindows().SetHoverCheck(nullptr);
   FeedbackWindows().SetOnHidden(nullptr);
   onPlayerStatus = nullptr;
-  app_.ops.updateStatusBar = nullptr;
+  treeStatus_.Reset();
   treeModel_->hooks = {};
 }
 

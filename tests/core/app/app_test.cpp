@@ -17,22 +17,22 @@ struct AppFixture : ::testing::Test {
   bool playing = false;
 
   void SetUp() override {
-    app.ops.openDocument = [this](const std::u16string& f) {
+    bound += app.ops.openDocument.Bind([this](const std::u16string& f) {
       calls.push_back("open:" + std::string(f.begin(), f.end()));
-    };
-    app.Commands[CmdId::PlayAct].onExecute = [this] { calls.push_back("play"); };
-    app.Commands[CmdId::RecordAct].onExecute = [this] { calls.push_back("record"); };
-    app.ops.isRecording = [this] { return recording; };
-    app.ops.isPlaying = [this] { return playing; };
-    app.ops.stopRecording = [this] {
+    });
+    bound += app.Commands[CmdId::PlayAct].onExecute.Bind([this] { calls.push_back("play"); });
+    bound += app.Commands[CmdId::RecordAct].onExecute.Bind([this] { calls.push_back("record"); });
+    bound += app.ops.isRecording.Bind([this] { return recording; });
+    bound += app.ops.isPlaying.Bind([this] { return playing; });
+    bound += app.ops.stopRecording.Bind([this] {
       calls.push_back("stopRecording");
       recording = false;
-    };
-    app.ops.stopPlaying = [this] {
+    });
+    bound += app.ops.stopPlaying.Bind([this] {
       calls.push_back("stopPlaying");
       playing = false;
-    };
-    app.ops.checkUpdateDue = [this] { calls.push_back("updateCheck"); };
+    });
+    bound += app.ops.checkUpdateDue.Bind([this] { calls.push_back("updateCheck"); });
   }
 
   bool Send(uint32_t code, const std::u16string& text, uint32_t wParam) {
@@ -40,6 +40,7 @@ struct AppFixture : ::testing::Test {
     return app.OnCopyData(code, text.empty() ? nullptr : bytes.data(),
                           text.empty() ? 0 : static_cast<uint32_t>(bytes.size()), wParam);
   }
+  Subscriptions bound;  // ends before the objects its callbacks use
 };
 
 TEST_F(AppFixture, StartWithoutExistingFileClearsFileAndPowerSwitches) {
@@ -177,8 +178,9 @@ TEST_F(AppFixture, RefreshIsSuppressedWhileUpdating) {
 
 TEST_F(AppFixture, CaptionParts) {
   app.doPortable = true;
-  app.ops.captionFileName = [] { return std::u16string(u"report"); };
-  app.ops.documentModified = [] { return true; };
+  Subscriptions bound;
+  bound += app.ops.captionFileName.Bind([] { return std::u16string(u"report"); });
+  bound += app.ops.documentModified.Bind([] { return true; });
   app.Refresh();
   EXPECT_EQ(window.caption, u"Tavolix 1.0.55 - Portable - report*");
   // Every portable mode says so.
@@ -193,10 +195,11 @@ TEST_F(AppFixture, CaptionParts) {
 }
 
 TEST_F(AppFixture, SettingsOnlyWhileNothingRecordsOrPlays) {
-  app.Commands[CmdId::SettingsAct].onExecute = [] {};
+  Subscriptions bound;
+  bound += app.Commands[CmdId::SettingsAct].onExecute.Bind([] {});
   bool recording = false, playing = false;
-  app.ops.isRecording = [&] { return recording; };
-  app.ops.isPlaying = [&] { return playing; };
+  bound += app.ops.isRecording.Bind([&] { return recording; });
+  bound += app.ops.isPlaying.Bind([&] { return playing; });
   for (auto [rec, play, enabled] : {std::tuple{false, false, true}, std::tuple{true, false, false},
                                     std::tuple{false, true, false}}) {
     recording = rec;

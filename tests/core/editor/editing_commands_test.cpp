@@ -143,7 +143,8 @@ TEST(Delete, NothingWhileACellEditorIsOpenOrWhileBusy) {
   EXPECT_EQ(f.doc.Count(), 3u);
   f.tree.SetEditing(false);
   bool playing = true;
-  f.app.ops.isPlaying = [&] { return playing; };
+  Subscriptions bound;
+  bound += f.app.ops.isPlaying.Bind([&] { return playing; });
   f.app.Refresh();
   EXPECT_FALSE(f.Enabled(CmdId::DelAct));
   playing = false;
@@ -204,7 +205,8 @@ TEST(DialogCommands, StayDisabledWithoutTheActionDialogs) {
     EXPECT_TRUE(f.Enabled(id)) << static_cast<int>(id);
   // Recording: no inserting through dialogs, but the pixel wait and the blank action stay.
   bool recording = true;
-  f.app.ops.isRecording = [&] { return recording; };
+  Subscriptions bound;
+  bound += f.app.ops.isRecording.Bind([&] { return recording; });
   f.app.Refresh();
   EXPECT_FALSE(f.Enabled(CmdId::InsertClickAct));
   EXPECT_TRUE(f.Enabled(CmdId::InsertPixelAct));
@@ -213,7 +215,7 @@ TEST(DialogCommands, StayDisabledWithoutTheActionDialogs) {
   // A paused playback allows inserting.
   recording = false;
   bool paused = true;
-  f.app.ops.isPlaying = [] { return true; };
+  bound += f.app.ops.isPlaying.Bind([] { return true; });
   f.editor.hooks.isPaused = [&] { return paused; };
   f.app.Refresh();
   EXPECT_TRUE(f.Enabled(CmdId::InsertClickAct));

@@ -311,8 +311,9 @@ TEST(MacroTreeKeys, LettersRunTheirCommandsOnlyWithoutModifiers) {
     ++clicks;
     preset = p;
   };
-  f.app.Commands[CmdId::InsertClickAct].onExecute = [] {};
-  f.app.Commands[CmdId::InsertSleepAct].onExecute = [&] { ++sleeps; };
+  Subscriptions bound;
+  bound += f.app.Commands[CmdId::InsertClickAct].onExecute.Bind([] {});
+  bound += f.app.Commands[CmdId::InsertSleepAct].onExecute.Bind([&] { ++sleeps; });
   f.app.Refresh();
   EXPECT_FALSE(f.tree.KeyDown('C', false, true, false));  // Shift+C inserts nothing
   EXPECT_FALSE(f.tree.KeyDown('C', true, false, false));
@@ -367,7 +368,8 @@ TEST(MacroTreeSelection, GesturesCountsAndTheStatusText) {
 TEST(MacroTreeSelection, RecordedRowsAreSelected) {
   TreeFixture f;
   bool recording = true;
-  f.app.ops.isRecording = [&] { return recording; };
+  Subscriptions bound;
+  bound += f.app.ops.isRecording.Bind([&] { return recording; });
   f.tree.NewRecording = true;
   f.tree.AppendAction(TreeFixture::Click(1, 1));
   f.tree.AppendAction(TreeFixture::Click(2, 2));
@@ -380,10 +382,10 @@ TEST(MacroTreeSelection, RecordedRowsAreSelected) {
   EXPECT_EQ(f.tree.FocusedRow(), 3u);
   // A click in the tree stops the recording.
   bool stopped = false;
-  f.app.ops.stopRecording = [&] {
+  bound += f.app.ops.stopRecording.Bind([&] {
     stopped = true;
     recording = false;
-  };
+  });
   f.tree.Click();
   EXPECT_TRUE(stopped);
 }

@@ -41,19 +41,19 @@ struct FakeHost final : GlobalHotkeysHost {
 class GlobalHotkeysTest : public ::testing::Test {
  protected:
   GlobalHotkeysTest() : app(window), hotkeys(app, registrar, host, texts) {
-    app.ops.isRecording = [this] { return recording; };
-    app.ops.stopRecording = [this] {
+    bound += app.ops.isRecording.Bind([this] { return recording; });
+    bound += app.ops.stopRecording.Bind([this] {
       recording = false;
       log.push_back("stop");
-    };
-    app.Commands[CmdId::RecordAct].onExecute = [this] {
+    });
+    bound += app.Commands[CmdId::RecordAct].onExecute.Bind([this] {
       recording = true;
       log.push_back("new");
-    };
-    app.Commands[CmdId::RecInsertAct].onExecute = [this] {
+    });
+    bound += app.Commands[CmdId::RecInsertAct].onExecute.Bind([this] {
       recording = true;
       log.push_back("insert");
-    };
+    });
   }
 
   testing::FakeMainWindow window;
@@ -64,6 +64,7 @@ class GlobalHotkeysTest : public ::testing::Test {
   GlobalHotkeys hotkeys;
   bool recording = false;
   std::vector<std::string> log;
+  Subscriptions bound;  // ends before the objects its callbacks use
 };
 
 TEST_F(GlobalHotkeysTest, SettersRegisterOnlyWhatChanged) {

@@ -505,7 +505,8 @@ TEST_F(DocumentCommandsTest, CommandStates) {
   EXPECT_FALSE(app.Commands[CmdId::SaveAct].enabled);
   EXPECT_TRUE(app.Commands[CmdId::SaveAsAct].enabled);
   EXPECT_FALSE(app.Commands[CmdId::ExportAct].enabled);  // nobody transfers yet
-  app.Commands[CmdId::ExportAct].onExecute = [] {};
+  Subscriptions bound;
+  bound += app.Commands[CmdId::ExportAct].onExecute.Bind([] {});
   doc.SetModified(true);
   EXPECT_TRUE(app.Commands[CmdId::SaveAct].enabled);
   EXPECT_TRUE(app.Commands[CmdId::ExportAct].enabled);

@@ -9,7 +9,7 @@
 namespace tv {
 namespace {
 
-const Rect kDesktop{0, 0, 1920, 1080};
+const Rect kScreenArea{0, 0, 1920, 1080};
 const Rect kLeftMonitor{-1920, 0, 1920, 1080};  // a second monitor left of the primary
 
 TEST(FeedbackColors, ButtonsHaveTheirColoursAndAnythingElseTheDefault) {
@@ -44,7 +44,7 @@ TEST(CrossLayout, CentresOnThePointWithFiftyPixelArmsScaledByDpi) {
 
 TEST(MovePathLayout, StraightPathWindowHasA24PixelMargin) {
   const std::vector<Point> pts = {{100, 100}, {300, 200}};
-  MovePathDrawing d = LayoutMovePath(PathShape::kLinear, pts, {}, kDesktop, 96);
+  MovePathDrawing d = LayoutMovePath(PathShape::kLinear, pts, {}, kScreenArea, 96);
   EXPECT_EQ(d.window, Rect::FromOriginSize({76, 76}, {248, 148}));
   EXPECT_EQ(d.polyline.front(), (Point{24, 24}));
   EXPECT_EQ(d.polyline.back(), (Point{224, 124}));
@@ -52,7 +52,7 @@ TEST(MovePathLayout, StraightPathWindowHasA24PixelMargin) {
   EXPECT_EQ(d.polyline.size(), 13u);
   EXPECT_EQ(d.arrowBase, (Point{24, 24}));
 
-  d = LayoutMovePath(PathShape::kLinear, pts, {}, kDesktop, 144);
+  d = LayoutMovePath(PathShape::kLinear, pts, {}, kScreenArea, 144);
   EXPECT_EQ(d.window, Rect::FromOriginSize({64, 64}, {272, 172}));
   EXPECT_EQ(d.pen, 3);
 }
@@ -80,16 +80,16 @@ TEST(MovePathLayout, DirectPathCoversTheDesktopAndDrawsEveryRecordedPoint) {
 TEST(MovePathLayout, DirectPathArrowBaseWalksBackWhileTheDirectionHolds) {
   // End points turn at (30, 30), then run down-right to the end.
   const std::vector<Point> pts = {{0, 0}, {10, 40}, {30, 30}, {40, 40}, {50, 50}, {60, 60}};
-  const MovePathDrawing d = LayoutMovePath(PathShape::kDirect, pts, {}, kDesktop, 96);
+  const MovePathDrawing d = LayoutMovePath(PathShape::kDirect, pts, {}, kScreenArea, 96);
   EXPECT_EQ(d.arrowBase, (Point{30, 30}));
   // Fewer than two followers: the base is the start.
   const std::vector<Point> two = {{0, 0}, {10, 10}, {20, 20}};
-  EXPECT_EQ(LayoutMovePath(PathShape::kDirect, two, {}, kDesktop, 96).arrowBase, (Point{0, 0}));
+  EXPECT_EQ(LayoutMovePath(PathShape::kDirect, two, {}, kScreenArea, 96).arrowBase, (Point{0, 0}));
 }
 
 TEST(MovePathLayout, CurvedPathFollowsTheBezierAndEndsOnTheEndPoint) {
   const std::vector<Point> pts = {{200, 200}, {500, 260}};
-  const MovePathDrawing d = LayoutMovePath(PathShape::kCurve, pts, {}, kDesktop, 96);
+  const MovePathDrawing d = LayoutMovePath(PathShape::kCurve, pts, {}, kScreenArea, 96);
   // A square of twice the summed distances around the corner of the end points, (-160, -160)
   // to (560, 560), cut to the desktop.
   EXPECT_EQ(d.window, (Rect{0, 0, 560, 560}));

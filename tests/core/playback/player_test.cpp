@@ -101,7 +101,8 @@ class PlayerTest : public ::testing::Test {
 
 TEST_F(PlayerTest, PlayCommandsAreEnabledByDocumentSelectionAndRecording) {
   bool recording = false;
-  app.ops.isRecording = [&] { return recording; };
+  Subscriptions bound;
+  bound += app.ops.isRecording.Bind([&] { return recording; });
   auto states = [&] {
     app.Refresh();
     std::string s;

@@ -124,11 +124,11 @@ struct RecorderFixture : TreeFixture {
     desktop.cursor = {200, 150};
     tree.hooks.nowMs = [this] { return clock.now; };
     // New as the document commands do it, without the save question.
-    app.Commands[CmdId::NewAct].onExecute = [this] {
+    bound += app.Commands[CmdId::NewAct].onExecute.Bind([this] {
       recorder.SetRecording(false);
       doc.ClearActions();
       doc.SetModified(false);
-    };
+    });
     app.Refresh();
   }
 
@@ -163,6 +163,7 @@ struct RecorderFixture : TreeFixture {
     doc.SetModified(false);
     app.Refresh();
   }
+  Subscriptions bound;  // ends before the objects its callbacks use
 };
 
 const std::string kFocusA = "focus app.exe|Target A|TvTarget c0";
@@ -671,7 +672,8 @@ TEST(Recorder, StartingAndStoppingFollowTheSettingsAndTheCommandLine) {
 TEST(Recorder, ATransferIsRunWhenAsked) {
   RecorderFixture f;
   int transfers = 0;
-  f.app.Commands[CmdId::ExportAct].onExecute = [&] { ++transfers; };
+  Subscriptions bound;
+  bound += f.app.Commands[CmdId::ExportAct].onExecute.Bind([&] { ++transfers; });
   f.app.Commands[CmdId::ExportAct].enabled = true;
   f.app.CmdExtraData = kSwExport;
   f.StartNew();

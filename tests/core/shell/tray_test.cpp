@@ -149,7 +149,15 @@ TEST(TrayRecordTest, NotifyIconDataSizeByWindowsVersion) {
 
 TEST(TrayMenuTest, ItemsInOrderWithTheRecordItemByDocumentAndImagesOnlyWhenEnabled) {
   CommandList commands;
-  for (auto& c : commands.All()) c.onExecute = [] {};
+  Subscriptions bound;
+  Subscription play;
+  for (auto& c : commands.All()) {
+    Subscription s = c.onExecute.Bind([] {});
+    if (c.id == CmdId::PlayAct)
+      play = std::move(s);
+    else
+      bound += std::move(s);
+  }
   commands[CmdId::StopAct].enabled = false;
   auto menu = BuildTrayMenu(commands, true);
   std::vector<std::string> shape;
@@ -164,7 +172,7 @@ TEST(TrayMenuTest, ItemsInOrderWithTheRecordItemByDocumentAndImagesOnlyWhenEnabl
   EXPECT_FALSE(menu[7].enabled);
   EXPECT_EQ(menu[7].image, -1);
 
-  commands[CmdId::PlayAct].onExecute = nullptr;  // nobody connected it: it cannot run
+  play.Reset();  // nobody connected it: it cannot run
   menu = BuildTrayMenu(commands, false);
   EXPECT_EQ(menu[6].command, CmdId::RecAppendAct);
   EXPECT_FALSE(menu[5].enabled);

@@ -449,12 +449,13 @@ TEST_F(TransferTest, StoppingARecordingThatTransfersByItselfTransfersOnce) {
   MakeDocument(1, u"C:\\Docs\\Walk.tvx", true);
   app.CmdExtraData = kSwExport;
   bool recording = true;
-  app.ops.isRecording = [&] { return recording; };
-  app.ops.stopRecording = [&] {
+  Subscriptions bound;
+  bound += app.ops.isRecording.Bind([&] { return recording; });
+  bound += app.ops.stopRecording.Bind([&] {
     recording = false;
     // As the recorder does when it stops with -export and a modified document.
     app.Commands.Execute(CmdId::ExportAct);
-  };
+  });
   EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::Accepted);
   EXPECT_EQ(companion.transferred.size(), 1u);
   EXPECT_FALSE(recording);

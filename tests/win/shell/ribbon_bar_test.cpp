@@ -427,7 +427,9 @@ TEST_F(RibbonBarTest, AButtonThatChangedUnderTheRestingPointerIsNotClicked) {
     ~DoubleClickTime() { SetDoubleClickTime(saved); }
   } doubleClickTime;
   std::vector<CmdId> ran;
-  for (Command& c : app().Commands.All()) c.onExecute = [&ran, id = c.id] { ran.push_back(id); };
+  Subscriptions bound;
+  for (Command& c : app().Commands.All())
+    bound += c.onExecute.Bind([&ran, id = c.id] { ran.push_back(id); });
   app().Refresh();
   // The pointer rests on New; the keyboard turns to the Edit tab, whose first button lies
   // under the pointer now.
