@@ -66,10 +66,18 @@ struct TtvMain::TrayParts final : TrayPort, RowBalloonPort {
     const UINT dpi = screen ? static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY)) : 96;
     if (screen) ReleaseDC(nullptr, screen);
     iconSize = SystemMetricForDpi(SM_CXSMICON, dpi);
-    for (size_t i = 0; i < stateIcons.size(); ++i)
+  }
+  // Each picture is loaded when it is first shown: at start only the idle icon is (loading an
+  // icon is slow on some systems, and the others may never be needed).
+  HICON StateIcon(size_t i) {
+    if (!stateIcons[i])
       stateIcons[i] = LoadIconAt((L"TRAY_ICON_" + std::to_wstring(i)).c_str(), iconSize);
-    for (size_t i = 0; i < menuImages.size(); ++i)
+    return stateIcons[i];
+  }
+  HICON MenuImage(size_t i) {
+    if (!menuImages[i])
       menuImages[i] = LoadIconAt((L"MENU_ICON_" + std::to_wstring(i)).c_str(), iconSize);
+    return menuImages[i];
   }
   void FreeImages() {
     for (HICON& icon : stateIcons) {
@@ -98,7 +106,7 @@ struct TtvMain::TrayParts final : TrayPort, RowBalloonPort {
   void RemoveIcon() override { icon.SetVisible(false); }
   void SetStateIcon(int stateIcon) override {
     if (stateIcon < 0 || static_cast<size_t>(stateIcon) >= stateIcons.size()) return;
-    HICON wanted = stateIcons[static_cast<size_t>(stateIcon)];
+    HICON wanted = StateIcon(static_cast<size_t>(stateIcon));
     if (wanted && wanted != shownIcon) {
       shownIcon = wanted;
       icon.SetIcon(wanted);
@@ -223,7 +231,7 @@ struct TtvMain::TrayParts final : TrayPort, RowBalloonPort {
       if (di->CtlType != ODT_MENU) return false;
       result = TRUE;
       if (di->itemData >= menuImages.size()) return true;
-      HICON image = menuImages[di->itemData];
+      HICON image = MenuImage(di->itemData);
       const RECT& r = di->rcItem;
       const int y = r.top + (r.bottom - r.top - iconSize) / 2;
       if (image) DrawIconEx(di->hDC, r.left, y, image, iconSize, iconSize, 0, nullptr, DI_NORMAL);
