@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "e2e_windows.h"
 #include "input/markers.h"
 #include "macro/macro_document.h"
 #include "macro/macro_file.h"
-#include "platform/memory_file_system.h"
 
 namespace tve2e {
 namespace {
@@ -25,11 +25,7 @@ using tv::TMacroAction;
 class MacroFile {
  public:
   explicit MacroFile(tv::TPathMode mode = tv::pmDirect, bool saveMousePath = false) {
-    header_.writerVersion = 1000055;
-    header_.desktop = {GetSystemMetrics(SM_CMONITORS), GetSystemMetrics(SM_XVIRTUALSCREEN),
-                       GetSystemMetrics(SM_YVIRTUALSCREEN),
-                       GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    header_ = DesktopHeader();
     header_.pathMode = mode;
     header_.saveMousePath = saveMousePath ? 1 : 0;
   }
@@ -85,13 +81,7 @@ class MacroFile {
 
   // Writes the file into `folder`; returns its full path.
   std::wstring Save(const TempFolder& folder, const std::wstring& name) {
-    tv::MemoryFileSystem fs;
-    fs.AddFolder(u"m:");
-    auto out = fs.CreateReplacing(u"m:\\macro.tvx");
-    tv::WriteMacroFile(*out, header_, actions_);
-    out->Commit();
-    const auto* bytes = fs.File(u"m:\\macro.tvx");
-    EXPECT_TRUE(bytes && folder.Write(name, std::string(bytes->begin(), bytes->end())));
+    EXPECT_TRUE(folder.Write(name, MacroFileBytes(header_, actions_)));
     return folder.File(name);
   }
 

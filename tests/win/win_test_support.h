@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_documents.h"
 #include "e2e_support.h"
 #include "macro/macro_file.h"
 #include "platform/memory_file_system.h"
@@ -28,25 +29,13 @@ inline void DrainQuitMessage() {
 }
 
 // A macro of one sleep of `ms` (it sends no input into the test's desktop), written into the
-// folder as sleep.tvx; its full path.
-inline std::wstring WriteSleepMacro(const tve2e::TempFolder& folder, int32_t ms = 30) {
-  MacroFileHeader header;
-  header.writerVersion = 1000055;
-  header.desktop = {GetSystemMetrics(SM_CMONITORS), GetSystemMetrics(SM_XVIRTUALSCREEN),
-                    GetSystemMetrics(SM_YVIRTUALSCREEN),
-                    GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                    GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  std::vector<std::unique_ptr<TMacroAction>> actions;
-  actions.push_back(std::make_unique<TMacroAction>(atSleep));
-  actions.back()->fDelay = actions.back()->fParam1 = ms;
-  MemoryFileSystem fs;
-  fs.AddFolder(u"m:");
-  auto out = fs.CreateReplacing(u"m:\\sleep.tvx");
-  WriteMacroFile(*out, header, actions);
-  out->Commit();
-  const auto* bytes = fs.File(u"m:\\sleep.tvx");
-  if (!bytes || !folder.Write(L"sleep.tvx", std::string(bytes->begin(), bytes->end()))) return {};
-  return folder.File(L"sleep.tvx");
+// folder as `name`; its full path, or "" when it could not be written.
+inline std::wstring WriteSleepMacro(const tve2e::TempFolder& folder, int32_t ms = 30,
+                                    const std::wstring& name = L"sleep.tvx") {
+  tve2e::Actions actions;
+  tve2e::AddSleep(actions, ms);
+  if (!folder.Write(name, tve2e::MacroFileBytes(tve2e::DesktopHeader(), actions))) return {};
+  return folder.File(name);
 }
 
 }  // namespace tv::testing

@@ -44,26 +44,6 @@ std::wstring TextOf(HWND control) {
   return text;
 }
 
-std::wstring WriteMacro(const tve2e::TempFolder& folder, const std::wstring& name) {
-  MacroFileHeader header;
-  header.writerVersion = 1000055;
-  header.desktop = {GetSystemMetrics(SM_CMONITORS), GetSystemMetrics(SM_XVIRTUALSCREEN),
-                    GetSystemMetrics(SM_YVIRTUALSCREEN),
-                    GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                    GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  std::vector<std::unique_ptr<TMacroAction>> actions;
-  actions.push_back(std::make_unique<TMacroAction>(atSleep));
-  actions.back()->fDelay = actions.back()->fParam1 = 30;
-  MemoryFileSystem fs;
-  fs.AddFolder(u"m:");
-  auto out = fs.CreateReplacing(u"m:\\x.tvx");
-  WriteMacroFile(*out, header, actions);
-  out->Commit();
-  const auto* bytes = fs.File(u"m:\\x.tvx");
-  EXPECT_TRUE(folder.Write(name, std::string(bytes->begin(), bytes->end())));
-  return folder.File(name);
-}
-
 // Dialog boxes of this process that appear while a test waits: each is answered with `answer`
 // (a button id) and counted, so that a question nobody expected cannot hang the test.
 class DialogWatch {
@@ -115,7 +95,7 @@ class DialogWatch {
 
 TEST(MainWindowFrame, WelcomeBoxOverTheEmptyDocumentOpensARecentFile) {
   tve2e::TempFolder folder;
-  const std::wstring file = WriteMacro(folder, L"Quarterly.tvx");
+  const std::wstring file = testing::WriteSleepMacro(folder, 30, L"Quarterly.tvx");
   HookLibrary library;
   ASSERT_TRUE(library.Load(ExecutableFolder()));
   {

@@ -194,23 +194,9 @@ TEST_F(MainWindowHotkeys, AnOpenDialogGetsTheRecordingHotkey) {
 // player's again.
 TEST_F(MainWindowHotkeys, ThePlayHotkeyIsGivenBackWhileAMacroPlays) {
   tve2e::TempFolder folder;
-  MacroFileHeader header;
-  header.writerVersion = 1000055;
-  header.desktop = {GetSystemMetrics(SM_CMONITORS), GetSystemMetrics(SM_XVIRTUALSCREEN),
-                    GetSystemMetrics(SM_YVIRTUALSCREEN),
-                    GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                    GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  std::vector<std::unique_ptr<TMacroAction>> actions;
-  actions.push_back(std::make_unique<TMacroAction>(atSleep));
-  actions.back()->fDelay = actions.back()->fParam1 = 60000;  // ended by Stop
-  MemoryFileSystem fs;
-  fs.AddFolder(u"m:");
-  auto out = fs.CreateReplacing(u"m:\\sleep.tvx");
-  WriteMacroFile(*out, header, actions);
-  out->Commit();
-  const auto* bytes = fs.File(u"m:\\sleep.tvx");
-  ASSERT_TRUE(folder.Write(L"sleep.tvx", std::string(bytes->begin(), bytes->end())));
-  window_.Documents().OpenDocument(U(folder.File(L"sleep.tvx")));
+  const std::wstring macro = testing::WriteSleepMacro(folder, 60000);  // ended by Stop
+  ASSERT_FALSE(macro.empty());
+  window_.Documents().OpenDocument(U(macro));
   ASSERT_FALSE(window_.app().Document.IsEmpty());
 
   // The player's loop runs on this thread: another one watches the registration and stops it.
