@@ -1,6 +1,7 @@
 #include "dialogs/action_fields.h"
 
 #include "playback/window_text.h"
+#include "util/text.h"
 
 namespace tv {
 
@@ -280,9 +281,8 @@ void SaveWindow(const WindowFields& fields, TMacroAction& action) {
 // --- pixel --------------------------------------------------------------------------------------
 
 std::u16string ColorText(uint32_t color) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   std::u16string text;
-  for (uint32_t v = color; v != 0; v >>= 4) text.insert(text.begin(), kDigits[v & 0xF]);
+  for (uint32_t v = color; v != 0; v >>= 4) text.insert(text.begin(), HexDigit(v));
   if (text.size() < 6) text.insert(0, 6 - text.size(), u'0');
   return text;
 }
@@ -294,15 +294,9 @@ uint32_t ColorFromText(std::u16string_view text) {
   uint32_t value = 0;
   size_t digits = 0;
   for (char16_t c : text) {
-    uint32_t d;
-    if (c >= u'0' && c <= u'9')
-      d = c - u'0';
-    else if (c >= u'A' && c <= u'F')
-      d = c - u'A' + 10;
-    else if (c >= u'a' && c <= u'f')
-      d = c - u'a' + 10;
-    else
-      return 0;
+    const int digit = HexDigitValue(c);
+    if (digit < 0) return 0;
+    const auto d = static_cast<uint32_t>(digit);
     // Leading zeros never overflow.
     if (value != 0 || d != 0) ++digits;
     if (digits > 8) return 0;

@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "i18n/default_texts.h"
 #include "i18n/text_conventions.h"
+#include "util/text.h"
 
 namespace tv {
 
@@ -226,10 +227,7 @@ int PrimaryLanguageFromLocaleText(std::u16string_view languageId) {
   if (languageId.empty() || languageId.size() > 8) return -1;
   uint32_t value = 0;
   for (char16_t c : languageId) {
-    int digit = c >= u'0' && c <= u'9'   ? c - u'0'
-                : c >= u'a' && c <= u'f' ? c - u'a' + 10
-                : c >= u'A' && c <= u'F' ? c - u'A' + 10
-                                         : -1;
+    const int digit = HexDigitValue(c);
     if (digit < 0) return -1;
     value = value * 16 + static_cast<uint32_t>(digit);
   }

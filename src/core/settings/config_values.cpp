@@ -146,28 +146,21 @@ double DateTimeFromCivil(int year, int month, int day, int hour, int minute, int
 }
 
 std::u16string ConfigHexText(const std::vector<uint8_t>& bytes) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
   std::u16string out;
   out.reserve(bytes.size() * 2);
   for (uint8_t b : bytes) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
+    out += HexDigit(b >> 4);
+    out += HexDigit(b);
   }
   return out;
 }
 
 std::vector<uint8_t> ParseConfigHex(std::u16string_view text) {
-  auto nibble = [](char16_t c) -> int {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-  };
   std::vector<uint8_t> out;
   out.reserve(text.size() / 2);
   for (size_t i = 0; i + 1 < text.size(); i += 2) {
-    int hi = nibble(text[i]);
-    int lo = nibble(text[i + 1]);
+    int hi = HexDigitValue(text[i]);
+    int lo = HexDigitValue(text[i + 1]);
     if (hi < 0 || lo < 0) break;
     out.push_back(static_cast<uint8_t>(hi * 16 + lo));
   }

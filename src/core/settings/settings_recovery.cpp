@@ -57,10 +57,7 @@ std::u16string Unescape(std::u16string_view text) {
     else if (ref.size() > 1 && ref[0] == u'#') {
       const bool hex = ref[1] == u'x' || ref[1] == u'X';
       for (char16_t c : ref.substr(hex ? 2 : 1)) {
-        int digit = -1;
-        if (c >= u'0' && c <= u'9') digit = c - u'0';
-        else if (hex && c >= u'a' && c <= u'f') digit = c - u'a' + 10;
-        else if (hex && c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        const int digit = hex ? HexDigitValue(c) : (c >= u'0' && c <= u'9' ? c - u'0' : -1);
         if (digit < 0 || cp > 0x10FFFF) {
           cp = 0;
           break;

@@ -83,11 +83,7 @@ std::optional<std::pair<char16_t, size_t>> Entity(std::u16string_view text, size
     const bool hex = name[1] == u'x';
     for (size_t k = hex ? 2 : 1; k < name.size(); ++k) {
       const char16_t c = name[k];
-      int digit = -1;
-      if (c >= u'0' && c <= u'9')
-        digit = c - u'0';
-      else if (hex && c >= u'a' && c <= u'f')
-        digit = c - u'a' + 10;
+      const int digit = hex ? HexDigitValue(c) : (c >= u'0' && c <= u'9' ? c - u'0' : -1);
       if (digit < 0) return std::nullopt;
       value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
       if (value > 0xFFFF) return std::nullopt;
@@ -102,13 +98,7 @@ std::optional<uint32_t> ParseColor(std::u16string_view text) {
   if (text.size() != 7 || text[0] != u'#') return std::nullopt;
   uint32_t value = 0;
   for (char16_t c : text.substr(1)) {
-    int digit = -1;
-    if (c >= u'0' && c <= u'9')
-      digit = c - u'0';
-    else if (c >= u'a' && c <= u'f')
-      digit = c - u'a' + 10;
-    else if (c >= u'A' && c <= u'F')
-      digit = c - u'A' + 10;
+    const int digit = HexDigitValue(c);
     if (digit < 0) return std::nullopt;
     value = value * 16 + static_cast<uint32_t>(digit);
   }

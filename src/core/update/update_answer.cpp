@@ -20,15 +20,9 @@ std::optional<std::u16string> XmlElement::Attribute(std::u16string_view attribut
 std::optional<Sha256> ParseSha256(std::u16string_view hex) {
   hex = TrimControls(hex);
   if (hex.size() != 64) return std::nullopt;
-  auto digit = [](char16_t c) -> int {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-  };
   Sha256 out{};
   for (size_t i = 0; i < 32; ++i) {
-    int hi = digit(hex[2 * i]), lo = digit(hex[2 * i + 1]);
+    int hi = HexDigitValue(hex[2 * i]), lo = HexDigitValue(hex[2 * i + 1]);
     if (hi < 0 || lo < 0) return std::nullopt;
     out[i] = static_cast<uint8_t>(hi * 16 + lo);
   }
@@ -36,11 +30,10 @@ std::optional<Sha256> ParseSha256(std::u16string_view hex) {
 }
 
 std::string Sha256Hex(const Sha256& hash) {
-  static const char kDigits[] = "0123456789abcdef";
   std::string out;
   for (uint8_t b : hash) {
-    out += kDigits[b >> 4];
-    out += kDigits[b & 15];
+    out += static_cast<char>(HexDigit(b >> 4, true));
+    out += static_cast<char>(HexDigit(b, true));
   }
   return out;
 }

@@ -38,14 +38,13 @@ std::u16string UpdateServerFromSetting(std::u16string_view setting) {
 
 std::u16string UpdateRequestUrl(std::u16string_view server, std::string_view versionText,
                                 int languageNumber) {
-  static const char16_t kHex[] = u"0123456789ABCDEF";
   std::u16string url(server);
   while (!url.empty() && url.back() == u'/') url.pop_back();
   url += u"/update.php?version=";
   url += ToU16(versionText);
   url += u"&langid=";
-  url += kHex[(languageNumber >> 4) & 15];
-  url += kHex[languageNumber & 15];
+  url += HexDigit(static_cast<unsigned>(languageNumber) >> 4);
+  url += HexDigit(static_cast<unsigned>(languageNumber));
   url += u"&priority=0";
   return url;
 }

@@ -30,4 +30,17 @@ std::optional<int32_t> ParseInt32(std::u16string_view text);
 
 std::u16string ToU16(std::string_view ascii);
 
+// The value of a hexadecimal digit of either case, or -1 for any other character.
+constexpr int HexDigitValue(char16_t c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  return -1;
+}
+// The digit of the low four bits of `value`: 0-9, then A-F (a-f when `lower`).
+constexpr char16_t HexDigit(unsigned value, bool lower = false) {
+  value &= 15;
+  return static_cast<char16_t>(value < 10 ? u'0' + value : (lower ? u'a' : u'A') + value - 10);
+}
+
 }  // namespace tv
