@@ -171,25 +171,6 @@ std::vector<std::wstring> TrayTips() {
   return tips;
 }
 
-std::wstring TooltipTitle(HWND tooltip) {
-  constexpr UINT kTitleChars = 256;
-  // The request, then the room for the title.
-  RemoteMemory memory(tooltip, sizeof(TTGETTITLE) + kTitleChars * sizeof(wchar_t));
-  if (!memory.At()) return {};
-  TTGETTITLE request{};
-  request.dwSize = sizeof(request);
-  request.cch = kTitleChars;
-  request.pszTitle = reinterpret_cast<WCHAR*>(static_cast<char*>(memory.At()) + sizeof(request));
-  const wchar_t nothing = L'\0';
-  DWORD_PTR ignored = 0;
-  if (!memory.Write(0, &request, sizeof(request)) ||
-      !memory.Write(sizeof(request), &nothing, sizeof(nothing)) ||
-      !SendMessageTimeoutW(tooltip, TTM_GETTITLE, 0, reinterpret_cast<LPARAM>(memory.At()),
-                           SMTO_ABORTIFHUNG, kAnswerMs, &ignored))
-    return {};
-  return memory.Text(sizeof(request));
-}
-
 bool IsRecording(HWND main) { return StatusPanelLength(main, 1) > 0; }
 
 }  // namespace tve2e

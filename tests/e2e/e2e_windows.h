@@ -30,9 +30,6 @@ std::wstring StatusPanelText(HWND main, int panel);
 // The tips of the icons in the shell's notification area, read through buffers in the shell's
 // process.
 std::vector<std::wstring> TrayTips();
-// The title a tooltip window shows above its text (its text: TextOf), read through a buffer
-// in its process; empty without one.
-std::wstring TooltipTitle(HWND tooltip);
 // Panel 1 of the status bar says "Recording" while a recording runs.
 bool IsRecording(HWND main);
 

@@ -161,6 +161,9 @@ void RibbonBar::LoadMetrics() {
     // The title of a described command is drawn bold by the tooltip itself.
     SendMessageW(tipDescribed_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     SendMessageW(tipDescribed_, TTM_SETMAXTIPWIDTH, 0, ScaleForDpi(300, dpi_));
+    // The tooltip leaves no room under the description's descenders once it has a title.
+    RECT margin{0, 0, 0, ScaleForDpi(4, dpi_)};
+    SendMessageW(tipDescribed_, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
   }
   if (tipTitle_) {
     SendMessageW(tipTitle_, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_.get()), FALSE);
@@ -359,7 +362,8 @@ void RibbonBar::UpdateTooltips() {
       const bool mine = (tip == tipDescribed_) == (item.descriptionText != 0);
       TTTOOLINFOW ti{};
       ti.cbSize = sizeof(ti);
-      ti.uFlags = TTF_SUBCLASS;
+      // The bar relays the pointer to both tooltips itself: two cannot subclass one window.
+      ti.uFlags = 0;
       ti.hwnd = hwnd();
       ti.uId = i;
       ti.lpszText = LPSTR_TEXTCALLBACKW;
@@ -703,6 +707,23 @@ void RibbonBar::Paint(HDC dc) {
 }
 
 LRESULT RibbonBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: {
+      MSG relayed{hwnd(), msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+      GetCursorPos(&relayed.pt);
+      for (HWND tip : {tipDescribed_, tipTitle_}) {
+        if (tip) SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+      }
+      break;
+    }
+    default: break;
+  }
   switch (msg) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
