@@ -52,7 +52,7 @@ done
 # command bar's groups fold and a chevron takes the groups left over.
 for dpi in 96 144; do
   SHOT_STEPS="tab:2 sleep:1000 hover:41" SHOT_SETTLE=3000 shot "main-tooltip-$dpi" "$dpi"
-  SHOT_STEPS="width:$((380 * dpi / 96))" SHOT_SETTLE=1000 shot "main-narrow-$dpi" "$dpi"
+  SHOT_STEPS="width:$((380 * dpi / 96))" SHOT_SETTLE=4000 shot "main-narrow-$dpi" "$dpi"
 done
 # -hidden leaves out the promotional groups of the help tab.
 SHOT_STEPS="tab:2" shot main-help-hidden-96 96 -hidden
