@@ -48,6 +48,12 @@ for dpi in 96 144; do
   SHOT_LOCALE=de_DE.UTF-8 SHOT_STEPS="tab:1" shot "main-edit-de-$dpi" "$dpi"
   SHOT_LOCALE=de_DE.UTF-8 SHOT_STEPS="tab:2" shot "main-help-de-$dpi" "$dpi"
 done
+# A command's tooltip (its title in bold, its description below), and a narrow window, where the
+# command bar's groups fold and a chevron takes the groups left over.
+for dpi in 96 144; do
+  SHOT_STEPS="tab:2 sleep:1000 hover:41" SHOT_SETTLE=3000 shot "main-tooltip-$dpi" "$dpi"
+  SHOT_STEPS="width:$((380 * dpi / 96))" SHOT_SETTLE=4000 shot "main-narrow-$dpi" "$dpi"
+done
 # -hidden leaves out the promotional groups of the help tab.
 SHOT_STEPS="tab:2" shot main-help-hidden-96 96 -hidden
 # Macro files: a loaded document with the application menu open, and the question for a file that needs a

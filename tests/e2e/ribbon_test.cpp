@@ -1,7 +1,8 @@
 // The command bar in the real program: the speed and repeat spinners and the mouse-path list
 // change the open macro, which then saves what they set (read back with `tvx dump`); its
 // buttons stay where they are while a macro plays and pauses; its number boxes edit as text
-// boxes do.
+// boxes do; a narrow window still reaches every command through folded groups and the
+// chevron; a command's tooltip names it in bold with its description below.
 #include <windows.h>
 // windows.h first
 #include <commctrl.h>
@@ -16,6 +17,7 @@
 #include "e2e_support.h"
 #include "e2e_windows.h"
 #include "shell/ribbon_commands.h"
+#include "shell/ribbon_layout.h"
 
 namespace tve2e {
 namespace {
@@ -238,6 +240,146 @@ TEST(RibbonScenario, TheSpeedBoxSelectsAllWithCtrlAAndShowsTheSpeedItTook) {
   EXPECT_TRUE(Has(DumpHeader(folder, folder.File(L"macro.tvx")), "speed:           1000%"));
   ASSERT_TRUE(app.Close());
   EXPECT_EQ(app.WaitExit(), 0u);
+}
+
+// How the bar says a command of its active tab is reached, or nothing.
+std::optional<tv::RibbonRoute> CommandRoute(HWND bar, tv::CmdId id) {
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(bar, tv::kRibbonCommandRoute, static_cast<WPARAM>(id), 0,
+                           SMTO_ABORTIFHUNG, 5000, &answer) ||
+      static_cast<LONG_PTR>(answer) == -1)
+    return std::nullopt;
+  return tv::DecodeRibbonRoute(static_cast<int32_t>(answer));
+}
+
+// The user runs a command from the bar: a click on its button, or on the folded group's button
+// or the chevron that holds it, then down the menu with the keyboard to it.
+void RunFromBar(const Process& app, HWND bar, tv::CmdId id) {
+  const std::optional<tv::RibbonRoute> route = CommandRoute(bar, id);
+  const std::optional<POINT> at = CommandPoint(bar, id);
+  ASSERT_TRUE(route && at) << "the bar does not reach command " << static_cast<int>(id);
+  MovePointer(*at);
+  ClickHere();
+  if (route->via == tv::RibbonRoute::Via::Button) return;
+  ASSERT_TRUE(WaitUntil([&] { return PopupMenuOf(app) != nullptr; })) << "no menu opened";
+  if (route->via == tv::RibbonRoute::Via::Chevron) {
+    // Down to the group's submenu and into it (onto its first entry).
+    for (int i = 0; i <= route->submenu; ++i) PressKey(VK_DOWN);
+    PressKey(VK_RIGHT);
+    for (int i = 0; i < route->entry; ++i) PressKey(VK_DOWN);
+  } else {
+    for (int i = 0; i <= route->entry; ++i) PressKey(VK_DOWN);
+  }
+  PressKey(VK_RETURN);
+}
+
+TEST(RibbonScenario, ANarrowWindowStillReachesTheFilterAndTransfer) {
+  ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+  TempFolder folder;
+  LoggingHelper companion;
+  ASSERT_TRUE(companion.Start(L"tvcompanion.exe", folder));
+  Actions actions;
+  for (int i = 0; i < 3; ++i) {
+    actions.push_back(std::make_unique<tv::TMacroAction>(tv::atSleep));
+    actions.back()->fDelay = actions.back()->fParam1 = 500;
+    actions.push_back(std::make_unique<tv::TMacroAction>(tv::atClick));
+    actions.back()->fParam1 = 1;
+    actions.back()->fParam3 = 100 + i;
+    actions.back()->fParam4 = 200;
+  }
+  ASSERT_TRUE(folder.Write(L"macro.tvx", MacroFileBytes(DesktopHeader(), actions)));
+  Tavolix app;
+  ASSERT_TRUE(app.Start({L"-load=" + folder.File(L"macro.tvx"),
+                         L"-exportpath=" + folder.File(L"In\\")}));
+  HWND main = app.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  HWND bar = FindWindowExW(main, nullptr, L"TvRibbonBar", nullptr);
+  ASSERT_NE(bar, nullptr);
+  HWND list = TreeList(main);
+  auto rows = [&] { return SendMessageW(list, LVM_GETITEMCOUNT, 0, 0); };
+  ASSERT_TRUE(WaitUntil([&] { return rows() == 6; })) << rows();
+  for (int width : {380, 250}) {
+    SCOPED_TRACE(width);
+    SetWindowPos(main, nullptr, 200, 150, width, 600, SWP_NOZORDER);
+    SetForegroundWindow(main);
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto route = CommandRoute(bar, tv::CmdId::ShowSleepsAct);
+      return route && route->via != tv::RibbonRoute::Via::Button;
+    })) << "the filter group folds in a narrow window";
+    // The Sleeps check box: the sleeps leave the macro's rows, and come back.
+    const LRESULT before = rows();
+    RunFromBar(app, bar, tv::CmdId::ShowSleepsAct);
+    ASSERT_TRUE(WaitUntil([&] { return rows() != before; })) << "Sleeps was not reached";
+    EXPECT_EQ(rows(), before == 6 ? 3 : 6);
+  }
+  // Transfer hands the macro to the companion.
+  RunFromBar(app, bar, tv::CmdId::ExportAct);
+  ASSERT_TRUE(WaitUntil([&] { return !companion.Log().Read("transfer").empty(); }))
+      << "Transfer was not reached";
+  EXPECT_EQ(companion.Log().Read("transfer")[0].Str("text"), Utf8(folder.File(L"In\\macro.tvx")));
+  // The filter changed the macro: closing would ask to save it.
+  app.End();
+  companion.End();
+}
+
+// The program's tooltip windows with their texts, for failure messages.
+std::string Tooltips(const Process& app) {
+  std::string out;
+  for (HWND tip : app.Windows(TOOLTIPS_CLASSW, false))
+    out += "\n" + std::string(IsWindowVisible(tip) ? "shown" : "hidden") + " '" +
+           Utf8(TextOf(tip)) + "'";
+  return out;
+}
+
+// The program's visible tooltip window whose text begins with this, or null.
+HWND ShownTooltip(const Process& app, const std::wstring& text) {
+  for (HWND tip : app.Windows(TOOLTIPS_CLASSW, true))
+    if (TextOf(tip).compare(0, text.size(), text) == 0) return tip;
+  return nullptr;
+}
+
+int HeightOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return r.bottom - r.top;
+}
+
+TEST(RibbonScenario, TooltipsNameTheCommandWithItsDescriptionBelow) {
+  ASSERT_EQ(FindWindowW(L"TtvMain", nullptr), nullptr) << "an instance was left running";
+  Tavolix app;
+  ASSERT_TRUE(app.Start());
+  HWND main = app.WaitForMainWindow();
+  ASSERT_NE(main, nullptr);
+  SetWindowPos(main, nullptr, 0, 0, 1500, 600, SWP_NOZORDER);
+  SetForegroundWindow(main);
+  HWND bar = FindWindowExW(main, nullptr, L"TvRibbonBar", nullptr);
+  ASSERT_NE(bar, nullptr);
+  auto hover = [&](tv::CmdId id) {
+    std::optional<POINT> at;
+    EXPECT_TRUE(WaitUntil([&] {
+      at = CommandPoint(bar, id);
+      return at.has_value() && CommandRoute(bar, id)->via == tv::RibbonRoute::Via::Button;
+    }));
+    if (!at) return;
+    // Onto the button from beside it, as a hand moves.
+    MovePointer({at->x - 3, at->y - 3});
+    MovePointer(*at);
+  };
+  // A command without a description: its title alone, one line.
+  hover(tv::CmdId::RecordAct);
+  HWND titleOnly = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (titleOnly = ShownTooltip(app, L"New recording")); }))
+      << "no tooltip for New recording:" << Tooltips(app);
+  const int oneLine = HeightOf(titleOnly);
+  // New: the tooltip holds its description, below the title line (the window's text is the
+  // description; the title is the tooltip's own).
+  hover(tv::CmdId::NewAct);
+  HWND described = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (described = ShownTooltip(app, L"Create a new document.")); }))
+      << "no tooltip with the description:" << Tooltips(app);
+  EXPECT_EQ(TextOf(described), L"Create a new document.");
+  EXPECT_GE(HeightOf(described), oneLine * 3 / 2) << "the title line is missing";
+  app.End();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/geometry.h"
 #include "platform/text_source.h"
+#include "shell/text_measure.h"
 
 namespace tv {
 
@@ -62,16 +63,6 @@ struct CheckBoxDlgResult {
   int modalResult = mr::kCancel;  // closing the box without a button counts as Cancel
   bool checked = false;
   friend bool operator==(const CheckBoxDlgResult&, const CheckBoxDlgResult&) = default;
-};
-
-// Text measurement at the dialog's resolution, in pixels.
-class TextMeasure {
- public:
-  virtual ~TextMeasure() = default;
-  // The size of a text on one line per paragraph (no wrapping).
-  virtual Size Extent(const std::u16string& text) const = 0;
-  // The size of a text wrapped at word breaks to at most `width` pixels per line.
-  virtual Size WrappedExtent(const std::u16string& text, int32_t width) const = 0;
 };
 
 struct CheckBoxDlgMetrics {

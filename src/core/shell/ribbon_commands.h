@@ -23,6 +23,80 @@ namespace tv {
 // has none.
 inline constexpr uint32_t kRibbonCommandPoint = 0x0400 + 0x40;  // WM_USER + 0x40
 
+// The bar commands by name; the value is the command's number in the table.
+enum RibbonCmd : int {
+  CmdApplicationMenu = 2,
+  CmdQuickAccessToolbar = 3,
+  CmdTabMain = 4,
+  CmdTabEdit = 5,
+  CmdTabHelp = 6,
+  CmdGroupFile = 7,
+  CmdGroupPlay = 8,
+  CmdGroupViewActions = 9,
+  CmdGroupAction = 10,
+  CmdGroupEdit = 11,
+  CmdGroupRecord = 12,
+  CmdGroupSettings = 13,
+  CmdGroupFeedback = 14,
+  CmdGroupSocial = 15,
+  CmdGroupHelp = 16,
+  CmdGroupExport = 17,
+  CmdNew = 18,
+  CmdOpen = 19,
+  CmdSave = 20,
+  CmdSaveAs = 21,
+  CmdImport = 22,
+  CmdExport = 23,
+  CmdSettings = 24,
+  CmdUpdate = 25,
+  CmdHelp = 26,
+  CmdAbout = 27,
+  CmdExit = 28,
+  CmdRecent = 29,
+  CmdRecAppend = 31,
+  CmdRecord = 32,
+  CmdRecInsert = 33,
+  CmdStop = 34,
+  CmdPause = 35,
+  CmdPlay = 36,
+  CmdPlayPos = 37,
+  CmdPlaySel = 38,
+  CmdPlayToPos = 39,
+  IDR_CMD_SPEED = 40,
+  IDR_CMD_PATHS = 41,
+  CmdMouseClicks = 42,
+  CmdMouseMoves = 43,
+  CmdKeys = 44,
+  CmdSleeps = 45,
+  CmdFocus = 46,
+  CmdDelete = 47,
+  CmdInsert = 48,
+  CmdEdit = 49,
+  CmdInsertClick = 50,
+  CmdInsertWheel = 51,
+  CmdInsertMove = 52,
+  CmdInsertKey = 53,
+  CmdInsertText = 54,
+  CmdInsertSleep = 55,
+  CmdInsertFocus = 56,
+  CmdInsertPixel = 57,
+  CmdRecording = 58,
+  CmdWizard = 59,
+  CmdAppHelp = 60,
+  CmdFacebook = 61,
+  CmdTwitter = 62,
+  IDR_CMD_REPEAT = 63,
+  CmdFeedback = 64,
+  CmdOptimize = 65,
+  CmdPin = 66,
+  CmdGroupWantMore = 67,
+  CmdWantMore = 68,
+  IDB_REC_97 = 60234,
+  IDB_REC_121 = 60235,
+  IDB_REC_145 = 60236,
+  IDB_REC_193 = 60237,
+};
+
 enum class RibbonRole : uint8_t {
   ApplicationMenu,
   QuickAccessToolbar,
@@ -49,6 +123,9 @@ struct RibbonCommand {
   CmdId command;    // the bound command (the edit command's default); CmdId::Count for none
   int captionText;  // UI text shown as the caption of tabs, groups and special controls; 0 none
 };
+
+// The UI text a command's tooltip shows below its title; 0 when it has none.
+int RibbonDescriptionText(int number);
 
 // Every command of the bar, in number order.
 std::span<const RibbonCommand> RibbonCommands();

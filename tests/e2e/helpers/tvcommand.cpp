@@ -14,6 +14,9 @@
 //               0x405 balloon click), posted to its hidden window
 //   tab:N       the command bar's tab N (0 the first), by turning the wheel over the tabs
 //   appmenu     opens the command bar's application menu (a press on its button)
+//   hover:ID    the pointer onto the command bar's button of command ID (CmdId, decimal), where
+//               its tooltip shows
+//   width:PX    the main window PX pixels wide
 // Waits for the main window (class TtvMain) first; a hidden one (in the tray) counts with
 // --hidden. Exit code 0 when every step was sent, 1 when no main window came, 2 for a step it does
 // not understand.
@@ -25,6 +28,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "shell/ribbon_commands.h"
 
 namespace {
 
@@ -145,6 +149,25 @@ int wmain(int argc, wchar_t** argv) {
       for (int t = 0; t < 5; ++t) PostMessageW(bar, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), at);
       for (int t = _wtoi(step.c_str() + 4); t > 0; --t)
         PostMessageW(bar, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), at);
+    } else if (step.rfind(L"hover:", 0) == 0) {
+      HWND bar = FindWindowExW(main, nullptr, L"TvRibbonBar", nullptr);
+      DWORD_PTR answer = 0;
+      if (!bar || !SendMessageTimeoutW(bar, tv::kRibbonCommandPoint,
+                                       static_cast<WPARAM>(_wtoi(step.c_str() + 6)), 0,
+                                       SMTO_ABORTIFHUNG, 5000, &answer) ||
+          static_cast<LONG_PTR>(answer) == -1)
+        return 2;
+      POINT p{static_cast<SHORT>(LOWORD(answer)), static_cast<SHORT>(HIWORD(answer))};
+      ClientToScreen(bar, &p);
+      // Onto the button from beside it, as a hand moves.
+      SetCursorPos(p.x - 4, p.y - 4);
+      Sleep(100);
+      SetCursorPos(p.x, p.y);
+    } else if (step.rfind(L"width:", 0) == 0) {
+      RECT r{};
+      GetWindowRect(main, &r);
+      SetWindowPos(main, nullptr, 0, 0, _wtoi(step.c_str() + 6), r.bottom - r.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     } else if (step.rfind(L"sleep:", 0) == 0) {
       Sleep(static_cast<DWORD>(_wtoi(step.c_str() + 6)));
     } else {

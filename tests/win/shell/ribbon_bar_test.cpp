@@ -296,8 +296,9 @@ TEST_F(RibbonBarTest, GroupsFoldIntoMenusWhenTheWindowIsNarrow) {
   const std::vector<int> folded = Bar().FoldedGroups();
   ASSERT_FALSE(folded.empty());
   EXPECT_EQ(folded.front(), 503) << "the File group first: the application menu has it too";
-  EXPECT_EQ(std::find(folded.begin(), folded.end(), 506), folded.end())
-      << "the spinners keep their room";
+  if (std::find(folded.begin(), folded.end(), 506) != folded.end()) {
+    EXPECT_EQ(folded.size(), 6u) << "the spinners fold last";
+  }
   // A folded group's button opens its commands as a menu: the filter's first entry runs.
   ASSERT_NE(std::find(folded.begin(), folded.end(), 509), folded.end());
   const bool before = app().Document.ShowMouseMoves();
@@ -450,6 +451,67 @@ TEST_F(RibbonBarTest, AButtonThatChangedUnderTheRestingPointerIsNotClicked) {
   SendMessageW(Bar().hwnd(), WM_LBUTTONUP, 0, at);
   ASSERT_TRUE(testing::PumpUntil([&] { return !ran.empty(); }));
   EXPECT_EQ(ran, std::vector<CmdId>{CmdId::DelAct});
+}
+
+TEST_F(RibbonBarTest, AFoldedGroupWithControlsDropsThemDownInAPanel) {
+  Start();
+  AddActions(atSleep, 1);
+  // Narrow enough that every group of the first tab folds, some into the chevron.
+  SetWindowPos(window->hwnd(), nullptr, 0, 0, 300, 600, SWP_NOZORDER | SWP_NOACTIVATE);
+  const std::vector<int> folded = Bar().FoldedGroups();
+  ASSERT_NE(std::find(folded.begin(), folded.end(), 506), folded.end());
+  ASSERT_TRUE(Bar().ChevronRect());
+  EXPECT_FALSE(Bar().OverflowGroups().empty());
+  EXPECT_FALSE(IsWindowVisible(Bar().SpeedSpinner()));
+  // Through the bar's element for the folded group (what a screen reader invokes).
+  std::optional<RibbonHit> group;
+  for (const RibbonElement& e : Bar().Elements())
+    if (e.kind == RibbonElementKind::FoldedGroup && e.text == u"Playback Properties") group = e.hit;
+  ASSERT_TRUE(group);
+  Bar().Invoke(*group);
+  ASSERT_TRUE(testing::PumpUntil([&] { return Bar().DropPanel() != nullptr; }));
+  HWND panel = Bar().DropPanel();
+  EXPECT_EQ(GetParent(Bar().SpeedSpinner()), panel);
+  EXPECT_TRUE(IsWindowVisible(Bar().SpeedSpinner()));
+  EXPECT_TRUE(IsWindowVisible(Bar().PathList()));
+  Type(Bar().SpeedSpinner(), L"300");
+  EXPECT_EQ(app().Document.Speed(), 300) << "the spinner still speaks to the document";
+  SendMessageW(Bar().PathList(), CB_SETCURSEL, 2, 0);
+  SendMessageW(panel, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Bar().PathList()), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(Bar().PathList()));
+  EXPECT_EQ(app().Document.PathMode(), pmCurve);
+  // Esc in its box closes it; the controls go back to the bar, hidden while their group is
+  // folded.
+  SendMessageW(TStdSpinEdit::From(Bar().SpeedSpinner())->Edit(), WM_KEYDOWN, VK_ESCAPE, 0);
+  ASSERT_TRUE(testing::PumpUntil([&] { return Bar().DropPanel() == nullptr; }));
+  EXPECT_EQ(GetParent(Bar().SpeedSpinner()), Bar().hwnd());
+  EXPECT_FALSE(IsWindowVisible(Bar().SpeedSpinner()));
+  SetWindowPos(window->hwnd(), nullptr, 0, 0, 1900, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_TRUE(IsWindowVisible(Bar().SpeedSpinner()));
+  EXPECT_FALSE(Bar().ChevronRect());
+}
+
+TEST_F(RibbonBarTest, TooltipsCarryTheCommandsDescriptions) {
+  Start();
+  auto newButton = Bar().ItemOf(CmdId::NewAct);
+  ASSERT_TRUE(newButton);
+  EXPECT_EQ(newButton->tooltip, u"New (Ctrl+N)");
+  EXPECT_EQ(newButton->description, u"Create a new document.");
+  EXPECT_TRUE(Bar().ItemOf(CmdId::RecordAct)->description.empty());
+  // The described tooltip holds New as a tool where its button is; the other one does not.
+  auto toolRect = [&](HWND tip, CmdId id) {
+    for (int i = 0; i < static_cast<int>(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0)); ++i) {
+      TTTOOLINFOW ti{};
+      ti.cbSize = sizeof(ti);
+      SendMessageW(tip, TTM_ENUMTOOLSW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&ti));
+      RECT r = Bar().ItemOf(id)->rect;
+      if (EqualRect(&ti.rect, &r)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(toolRect(Bar().DescribedTooltip(), CmdId::NewAct));
+  EXPECT_FALSE(toolRect(Bar().TitleTooltip(), CmdId::NewAct));
+  EXPECT_TRUE(toolRect(Bar().TitleTooltip(), CmdId::RecordAct));
 }
 
 }  // namespace
