@@ -10,6 +10,7 @@
 
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
+#include "win/shell/ribbon_accessible.h"
 #include "win/shell/spin_edit.h"
 
 namespace tv {
@@ -39,6 +40,9 @@ constexpr int kTabAppButton = -2;
 constexpr int kFoldedGroupBase = -100;  // hit code of folded group g: kFoldedGroupBase - g
 constexpr UINT kGroupMenuPathBase = 20000;
 constexpr int kAppMenuRecentBase = 5000;
+// Posted to itself: an accessibility client asked for an element's default action (wParam its
+// key), done once that client's call has returned.
+constexpr UINT kAccessActionMessage = WM_USER + 0x41;
 
 // Numbers of tabs and groups; groups the table has no command for carry their UI text only.
 constexpr int kTabMain = 4, kTabEdit = 5, kTabHelp = 6;
@@ -308,6 +312,169 @@ std::wstring MenuText(std::u16string_view text) {
 
 }  // namespace
 
+// The bar to accessibility clients: its elements as they are on screen (the application
+// button, the tab row, and the chosen tab's groups and items), their keys, and what a click
+// on one does.
+class RibbonAccessAdapter final : public RibbonAccessSource {
+ public:
+  explicit RibbonAccessAdapter(RibbonBar& bar)
+      : bar_(bar), accessible_(bar.hwnd(), *this, *bar.host_.texts) {}
+
+  RibbonAccessible& Accessible() { return accessible_; }
+
+  std::vector<AccessElement> AccessElements() const override {
+    const RibbonBar& b = bar_;
+    const bool hasFocus = GetFocus() == b.hwnd();
+    std::vector<AccessElement> out;
+    auto add = [&](AccessKey key, AccessKey parent, AccessRole role, std::u16string name,
+                   const RECT& r, int code) -> AccessElement& {
+      AccessElement e;
+      e.key = key;
+      e.parent = parent;
+      e.role = role;
+      e.name = std::move(name);
+      e.rect = Rect{r.left, r.top, r.right, r.bottom};
+      e.state.focusable = code != kNoCode;
+      e.state.focused = code != kNoCode && hasFocus && b.keyFocus_ == code;
+      out.push_back(std::move(e));
+      return out.back();
+    };
+    AccessElement& app = add(kKeyApp, kAccessBar, AccessRole::MenuButton,
+                             AccessName(b.appCaption_), b.appButton_, kTabAppButton);
+    app.state.hasPopup = true;
+    if (const wchar_t letter = b.ApplicationMenuKey(); letter && b.host_.shortcutText) {
+      Shortcut alt;
+      alt.key = static_cast<uint16_t>(LOBYTE(VkKeyScanW(letter)));
+      alt.alt = true;
+      app.shortcut = U(b.host_.shortcutText(alt));
+    }
+    RECT row{};
+    for (const auto& tab : b.tabs_) UnionRect(&row, &row, &tab.rect);
+    add(kKeyTabList, kAccessBar, AccessRole::TabList, u"", row, kNoCode);
+    for (int t = 0; t < b.TabCount(); ++t) {
+      add(TabKey(t), kKeyTabList, AccessRole::Tab, AccessName(b.TabCaption(t)),
+          b.tabs_[static_cast<size_t>(t)].rect, -3 - t)
+          .state.selected = t == b.activeTab_;
+    }
+    for (size_t g = 0; g < b.groups_.size(); ++g) {
+      const auto& group = b.groups_[g];
+      if (!group.shown || group.tab != b.activeTab_) continue;
+      const std::u16string caption = AccessName(b.host_.texts->Text(group.captionText));
+      if (group.collapsed) {
+        add(GroupKey(g), TabKey(b.activeTab_), AccessRole::MenuButton, caption, group.button,
+            kFoldedGroupBase - static_cast<int>(g))
+            .state.hasPopup = true;
+        continue;
+      }
+      add(GroupKey(g), TabKey(b.activeTab_), AccessRole::Group, caption, group.rect, kNoCode);
+      for (size_t i = 0; i < b.items_.size(); ++i) {
+        const auto& item = b.items_[i];
+        if (item.group != static_cast<int>(g) || !item.shown) continue;
+        AccessElement& e = add(ItemKey(i), GroupKey(g), RoleOf(item), AccessName(item.caption),
+                               item.rect, static_cast<int>(i));
+        e.state.disabled = !item.enabled;
+        e.state.checked = item.checked;
+        if (item.command != CmdId::Count && b.host_.shortcutText)
+          e.shortcut = U(b.host_.shortcutText((*b.host_.commands)[item.command].shortcut));
+        e.value = ValueOf(item);
+      }
+    }
+    return out;
+  }
+
+  bool AccessDoDefault(AccessKey key) override {
+    if (!Doable(key)) return false;
+    PostMessageW(bar_.hwnd(), kAccessActionMessage, key, 0);
+    return true;
+  }
+
+  // The default action the bar posted itself: done as a click does it, if the element is
+  // still there to be clicked.
+  void DoDefault(AccessKey key) {
+    if (!Doable(key)) return;
+    const int code = CodeOf(key);
+    if (code == kTabAppButton) {
+      bar_.ShowApplicationMenu();
+    } else if (code <= kFoldedGroupBase) {
+      bar_.ShowGroupMenu(static_cast<size_t>(kFoldedGroupBase - code));
+    } else if (code <= -3) {
+      bar_.SelectTab(-3 - code);
+    } else if (code >= 0) {
+      bar_.Activate(static_cast<size_t>(code));
+    }
+  }
+
+  bool AccessFocus(AccessKey key) override {
+    const int code = CodeOf(key);
+    const std::vector<int> order = bar_.NavigationOrder();
+    if (code == kNoCode || std::find(order.begin(), order.end(), code) == order.end())
+      return false;
+    bar_.keyFocus_ = code;
+    SetFocus(bar_.hwnd());
+    if (code <= -3 && code > kFoldedGroupBase) bar_.SelectTab(-3 - code);
+    InvalidateRect(bar_.hwnd(), nullptr, FALSE);
+    bar_.AccessChanged();
+    return GetFocus() == bar_.hwnd();
+  }
+
+ private:
+  static constexpr int kNoCode = -1;
+  static constexpr AccessKey kKeyApp = 1, kKeyTabList = 2, kKeyTab = 0x100, kKeyGroup = 0x200,
+                             kKeyItem = 0x1000;
+  static AccessKey TabKey(int t) { return kKeyTab + static_cast<AccessKey>(t); }
+  static AccessKey GroupKey(size_t g) { return kKeyGroup + static_cast<AccessKey>(g); }
+  static AccessKey ItemKey(size_t i) { return kKeyItem + static_cast<AccessKey>(i); }
+
+  // The bar's own code for an element (as its hit test and keyboard navigation use them).
+  int CodeOf(AccessKey key) const {
+    if (key == kKeyApp) return kTabAppButton;
+    if (key >= kKeyItem && key - kKeyItem < bar_.items_.size())
+      return static_cast<int>(key - kKeyItem);
+    if (key >= kKeyGroup && key - kKeyGroup < bar_.groups_.size())
+      return kFoldedGroupBase - static_cast<int>(key - kKeyGroup);
+    if (key >= kKeyTab && key - kKeyTab < bar_.tabs_.size())
+      return -3 - static_cast<int>(key - kKeyTab);
+    return kNoCode;
+  }
+
+  bool Doable(AccessKey key) const {
+    for (const AccessElement& e : AccessElements()) {
+      if (e.key != key) continue;
+      const bool clickable = e.role == AccessRole::PushButton ||
+                             e.role == AccessRole::CheckButton || e.role == AccessRole::Tab ||
+                             e.role == AccessRole::MenuButton;
+      return clickable && !e.state.disabled;
+    }
+    return false;
+  }
+
+  static AccessRole RoleOf(const RibbonBar::Item& item) {
+    switch (item.kind) {
+      case RibbonBar::Kind::Check: return AccessRole::CheckButton;
+      case RibbonBar::Kind::Spinner: return AccessRole::SpinBox;
+      case RibbonBar::Kind::Gallery: return AccessRole::ComboBox;
+      default: break;
+    }
+    const RibbonCommand* rc = item.number != 0 ? FindRibbonCommand(item.number) : nullptr;
+    return rc && rc->role == RibbonRole::Toggle ? AccessRole::CheckButton
+                                                : AccessRole::PushButton;
+  }
+
+  std::u16string ValueOf(const RibbonBar::Item& item) const {
+    if (item.kind == RibbonBar::Kind::Gallery) {
+      const LRESULT chosen = SendMessageW(bar_.paths_, CB_GETCURSEL, 0, 0);
+      return chosen >= 0 && chosen < 3 ? bar_.host_.texts->Text(550 + static_cast<int>(chosen))
+                                       : u"";
+    }
+    if (item.kind != RibbonBar::Kind::Spinner) return u"";
+    const TStdSpinEdit* spin = TStdSpinEdit::From(item.number == 40 ? bar_.speed_ : bar_.repeat_);
+    return spin ? U(std::to_wstring(spin->Position())) : u"";
+  }
+
+  RibbonBar& bar_;
+  RibbonAccessible accessible_;
+};
+
 RibbonBar::RibbonBar() = default;
 
 RibbonBar::~RibbonBar() { FreeIcons(); }
@@ -576,6 +743,7 @@ void RibbonBar::Update(const RibbonValues& values) {
     InvalidateRect(hwnd(), nullptr, FALSE);
   }
   ForgetChangedSpots(armedBefore, pressedBefore);
+  AccessChanged();
 }
 
 std::optional<RibbonBar::Spot> RibbonBar::SpotOf(int hit) const {
@@ -682,6 +850,7 @@ void RibbonBar::Layout() {
     }
   }
   ForgetChangedSpots(armedBefore, pressedBefore);
+  AccessChanged();
 }
 
 int RibbonBar::LargeWidth(const std::u16string& caption, int* splitAt) const {
@@ -1009,6 +1178,7 @@ void RibbonBar::ToggleKeyboardFocus() {
   keyFocus_ = -3 - activeTab_;
   SetFocus(hwnd());
   InvalidateRect(hwnd(), nullptr, FALSE);
+  AccessChanged();
 }
 
 void RibbonBar::MoveKeyFocus(int delta) {
@@ -1020,6 +1190,7 @@ void RibbonBar::MoveKeyFocus(int delta) {
   keyFocus_ = order[static_cast<size_t>(pos)];
   if (keyFocus_ <= -3 && keyFocus_ > kFoldedGroupBase) SelectTab(-3 - keyFocus_);
   InvalidateRect(hwnd(), nullptr, FALSE);
+  AccessChanged();
 }
 
 void RibbonBar::ActivateKeyFocus() {
@@ -1445,7 +1616,21 @@ LRESULT RibbonBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return -1;
     }
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: InvalidateRect(hwnd(), nullptr, FALSE); return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd(), nullptr, FALSE);
+      AccessChanged();
+      return 0;
+    case WM_GETOBJECT:
+      if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) break;
+      try {
+        if (!access_) access_ = std::make_unique<RibbonAccessAdapter>(*this);
+      } catch (...) {
+        break;
+      }
+      return access_->Accessible().OnGetObject(wParam, lParam);
+    case kAccessActionMessage:
+      if (access_) access_->DoDefault(static_cast<AccessKey>(wParam));
+      return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTTAB;
     case WM_KEYDOWN:
       switch (wParam) {
@@ -1486,10 +1671,15 @@ LRESULT RibbonBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       if (tooltip_) DestroyWindow(tooltip_);
       tooltip_ = nullptr;
+      access_.reset();
       break;
     default: break;
   }
   return DefaultProc(msg, wParam, lParam);
+}
+
+void RibbonBar::AccessChanged() {
+  if (access_) access_->Accessible().Changed();
 }
 
 }  // namespace tv

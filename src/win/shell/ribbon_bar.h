@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 namespace tv {
 
 inline constexpr wchar_t kRibbonBarClass[] = L"TvRibbonBar";
+
+class RibbonAccessAdapter;
 
 class RibbonBar final : public Window<RibbonBar> {
  public:
@@ -211,6 +214,10 @@ class RibbonBar final : public Window<RibbonBar> {
   HWND tooltip_ = nullptr;
   size_t tools_ = 0;
   bool filling_ = false;  // the controls are being given values, not changed by the user
+  // The bar to screen readers and UI automation, from the first time one asks.
+  friend class RibbonAccessAdapter;
+  std::unique_ptr<RibbonAccessAdapter> access_;
+  void AccessChanged();
 };
 
 }  // namespace tv
