@@ -575,6 +575,7 @@ std::vector<RibbonElement> RibbonModel::Elements(const TextSource& texts) const 
     if (group.tab != activeTab_ || !group.shown) continue;
     RibbonElement e;
     e.text = texts.Text(group.captionText);
+    e.group = static_cast<int>(g);
     if (group.overflow) {
       if (!chevronElement) {
         RibbonElement chevron;

@@ -119,6 +119,7 @@ struct RibbonElement {
   RibbonElementKind kind{};
   RibbonHit hit;                 // what invoking it means: the bar acts as on a click there
   int parent = -1;               // the index of its group (or tab) in the list; -1 at the top
+  int group = -1;                // a group's (folded or not) index among the bar's groups
   CmdId command = CmdId::Count;  // the command a button or check box runs
   int barCommand = 0;            // its number in the bar's table; 0 without one
   std::u16string text;

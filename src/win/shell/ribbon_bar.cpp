@@ -9,6 +9,7 @@
 
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
+#include "win/shell/ribbon_accessible.h"
 #include "win/shell/spin_edit.h"
 
 namespace tv {
@@ -65,9 +66,203 @@ class BarTextMeasure final : public TextMeasure {
 
 }  // namespace
 
+// The bar to accessibility clients: its elements as they are on screen (the application
+// button, the tab row, the active tab's groups with their items, folded groups and the chevron
+// as menu buttons), their keys, and what a click on one does.
+class RibbonAccessAdapter final : public RibbonAccessSource {
+ public:
+  explicit RibbonAccessAdapter(RibbonBar& bar)
+      : bar_(bar), accessible_(bar.hwnd(), *this, *bar.host_.texts) {}
+
+  RibbonAccessible& Accessible() { return accessible_; }
+
+  std::vector<AccessElement> AccessElements() const override {
+    using EK = RibbonElementKind;
+    const RibbonBar& b = bar_;
+    const bool hasFocus = GetFocus() == b.hwnd();
+    const std::vector<RibbonElement> shown = b.Elements();
+    std::vector<AccessElement> out;
+    std::vector<AccessKey> keys(shown.size(), kAccessBar);
+    // The tabs sit in a row of their own, spanning them all.
+    Rect row{};
+    bool anyTab = false;
+    for (const RibbonElement& e : shown) {
+      if (e.kind != EK::Tab) continue;
+      row = anyTab ? Rect{std::min(row.left, e.rect.left), std::min(row.top, e.rect.top),
+                          std::max(row.right, e.rect.right), std::max(row.bottom, e.rect.bottom)}
+                   : e.rect;
+      anyTab = true;
+    }
+    bool tabListAdded = false;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const RibbonElement& e = shown[i];
+      const AccessKey parentKey =
+          e.parent >= 0 ? keys[static_cast<size_t>(e.parent)] : kAccessBar;
+      // What a folded group or the chevron drops down is a menu of its own, not the bar's.
+      if (e.parent >= 0 && parentKey == kAccessBar) continue;
+      if (e.parent >= 0 && (shown[static_cast<size_t>(e.parent)].kind == EK::FoldedGroup ||
+                            (shown[static_cast<size_t>(e.parent)].kind == EK::Chevron &&
+                             e.kind != EK::FoldedGroup))) {
+        continue;
+      }
+      AccessElement a;
+      a.rect = e.rect;
+      a.name = AccessName(e.text);
+      a.state.disabled = !e.enabled;
+      a.state.focusable = e.hit.kind != RibbonHit::Kind::None;
+      a.state.focused = a.state.focusable && hasFocus && b.keyFocus_ == e.hit;
+      switch (e.kind) {
+        case EK::ApplicationButton:
+          a.key = kKeyApp;
+          a.role = AccessRole::MenuButton;
+          a.state.hasPopup = true;
+          if (const wchar_t letter = b.ApplicationMenuKey(); letter && b.host_.shortcutText) {
+            Shortcut alt;
+            alt.key = static_cast<uint16_t>(LOBYTE(VkKeyScanW(letter)));
+            alt.alt = true;
+            a.shortcut = U(b.host_.shortcutText(alt));
+          }
+          break;
+        case EK::Tab:
+          if (!tabListAdded) {
+            AccessElement list;
+            list.key = kKeyTabList;
+            list.role = AccessRole::TabList;
+            list.rect = row;
+            out.push_back(list);
+            tabListAdded = true;
+          }
+          a.key = kKeyTab + static_cast<AccessKey>(e.hit.index);
+          a.parent = kKeyTabList;
+          a.role = AccessRole::Tab;
+          a.state.selected = e.checked;
+          break;
+        case EK::Group:
+        case EK::FoldedGroup:
+          a.key = kKeyGroup + static_cast<AccessKey>(std::max(0, e.group));
+          a.parent = parentKey;
+          a.role = e.kind == EK::Group ? AccessRole::Group : AccessRole::MenuButton;
+          a.state.hasPopup = e.kind == EK::FoldedGroup;
+          break;
+        case EK::Chevron: {
+          a.key = kKeyChevron;
+          a.parent = parentKey;
+          a.role = AccessRole::MenuButton;
+          a.state.hasPopup = true;
+          // Named after the groups it holds.
+          std::u16string names;
+          for (const RibbonElement& g : shown) {
+            if (g.parent == static_cast<int>(i)) names += (names.empty() ? u"" : u", ") + g.text;
+          }
+          a.name = AccessName(names);
+          break;
+        }
+        case EK::Button:
+        case EK::CheckBox:
+        case EK::Spinner:
+        case EK::Gallery:
+          a.key = kKeyItem + static_cast<AccessKey>(e.hit.index);
+          a.parent = parentKey;
+          a.role = RoleOf(e);
+          a.state.checked = e.checked;
+          if (e.command != CmdId::Count && b.host_.shortcutText && b.host_.commands)
+            a.shortcut = U(b.host_.shortcutText((*b.host_.commands)[e.command].shortcut));
+          a.value = ValueOf(e);
+          break;
+      }
+      keys[i] = a.key;
+      out.push_back(std::move(a));
+    }
+    return out;
+  }
+
+  bool AccessDoDefault(AccessKey key) override {
+    const std::optional<RibbonHit> hit = Doable(key);
+    if (!hit) return false;
+    bar_.Invoke(*hit);  // done once the client's call has returned
+    return true;
+  }
+
+  bool AccessFocus(AccessKey key) override {
+    const std::optional<RibbonHit> hit = HitOf(key);
+    if (!hit) return false;
+    const std::vector<RibbonHit> order = bar_.model_.NavigationOrder();
+    if (std::find(order.begin(), order.end(), *hit) == order.end()) return false;
+    bar_.keyFocus_ = *hit;
+    SetFocus(bar_.hwnd());
+    if (hit->kind == RibbonHit::Kind::Tab) bar_.SelectTab(hit->index);
+    InvalidateRect(bar_.hwnd(), nullptr, FALSE);
+    bar_.AccessChanged();
+    return GetFocus() == bar_.hwnd();
+  }
+
+ private:
+  static constexpr AccessKey kKeyApp = 1, kKeyTabList = 2, kKeyChevron = 3, kKeyTab = 0x100,
+                             kKeyGroup = 0x200, kKeyItem = 0x1000;
+
+  // What a click on the element with this key does, as the bar's hit.
+  std::optional<RibbonHit> HitOf(AccessKey key) const {
+    for (const RibbonElement& e : bar_.Elements()) {
+      if (e.hit.kind == RibbonHit::Kind::None) continue;
+      const bool match =
+          (e.kind == RibbonElementKind::ApplicationButton && key == kKeyApp) ||
+          (e.kind == RibbonElementKind::Tab && key == kKeyTab + static_cast<AccessKey>(e.hit.index)) ||
+          (e.kind == RibbonElementKind::FoldedGroup &&
+           key == kKeyGroup + static_cast<AccessKey>(std::max(0, e.group))) ||
+          (e.kind == RibbonElementKind::Chevron && key == kKeyChevron) ||
+          (e.hit.kind == RibbonHit::Kind::Item &&
+           key == kKeyItem + static_cast<AccessKey>(e.hit.index));
+      if (match) return e.hit;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<RibbonHit> Doable(AccessKey key) const {
+    for (const AccessElement& e : AccessElements()) {
+      if (e.key != key) continue;
+      const bool clickable = e.role == AccessRole::PushButton ||
+                             e.role == AccessRole::CheckButton || e.role == AccessRole::Tab ||
+                             e.role == AccessRole::MenuButton;
+      if (!clickable || e.state.disabled) return std::nullopt;
+      return HitOf(key);
+    }
+    return std::nullopt;
+  }
+
+  static AccessRole RoleOf(const RibbonElement& e) {
+    switch (e.kind) {
+      case RibbonElementKind::CheckBox: return AccessRole::CheckButton;
+      case RibbonElementKind::Spinner: return AccessRole::SpinBox;
+      case RibbonElementKind::Gallery: return AccessRole::ComboBox;
+      default: break;
+    }
+    const RibbonCommand* rc = e.barCommand != 0 ? FindRibbonCommand(e.barCommand) : nullptr;
+    return rc && rc->role == RibbonRole::Toggle ? AccessRole::CheckButton : AccessRole::PushButton;
+  }
+
+  std::u16string ValueOf(const RibbonElement& e) const {
+    if (e.kind == RibbonElementKind::Gallery) {
+      const LRESULT chosen = SendMessageW(bar_.paths_, CB_GETCURSEL, 0, 0);
+      return chosen >= 0 && chosen < 3 ? bar_.host_.texts->Text(550 + static_cast<int>(chosen))
+                                       : u"";
+    }
+    if (e.kind != RibbonElementKind::Spinner) return u"";
+    const TStdSpinEdit* spin =
+        TStdSpinEdit::From(e.barCommand == IDR_CMD_SPEED ? bar_.speed_ : bar_.repeat_);
+    return spin ? U(std::to_wstring(spin->Position())) : u"";
+  }
+
+  RibbonBar& bar_;
+  RibbonAccessible accessible_;
+};
+
 RibbonBar::RibbonBar() = default;
 
 RibbonBar::~RibbonBar() = default;
+
+void RibbonBar::AccessChanged() {
+  if (access_) access_->Accessible().Changed();
+}
 
 bool RibbonBar::Create(HWND parent, Host host) {
   host_ = std::move(host);
@@ -301,6 +496,7 @@ void RibbonBar::Layout() {
 
 void RibbonBar::Changed() {
   if (onElementsChanged) onElementsChanged();
+  AccessChanged();
 }
 
 void RibbonBar::PlaceChildren() {
@@ -603,6 +799,7 @@ void RibbonBar::ToggleKeyboardFocus() {
   keyFocus_ = {HK::Tab, activeTab_};
   SetFocus(hwnd());
   InvalidateRect(hwnd(), nullptr, FALSE);
+  AccessChanged();
 }
 
 void RibbonBar::MoveKeyFocus(int delta) {
@@ -614,6 +811,7 @@ void RibbonBar::MoveKeyFocus(int delta) {
   keyFocus_ = order[static_cast<size_t>(pos)];
   if (keyFocus_.kind == HK::Tab) SelectTab(keyFocus_.index);
   InvalidateRect(hwnd(), nullptr, FALSE);
+  AccessChanged();
 }
 
 void RibbonBar::ActivateKeyFocus() {
@@ -819,7 +1017,18 @@ LRESULT RibbonBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       ActOn(RibbonHit{static_cast<HK>(wParam), static_cast<int>(lParam)});
       return 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: InvalidateRect(hwnd(), nullptr, FALSE); return 0;
+    case WM_KILLFOCUS:
+      InvalidateRect(hwnd(), nullptr, FALSE);
+      AccessChanged();
+      return 0;
+    case WM_GETOBJECT:
+      if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT)) break;
+      try {
+        if (!access_) access_ = std::make_unique<RibbonAccessAdapter>(*this);
+      } catch (...) {
+        break;
+      }
+      return access_->Accessible().OnGetObject(wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTTAB;
     case WM_KEYDOWN:
       switch (wParam) {
@@ -866,6 +1075,7 @@ LRESULT RibbonBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_DESTROY:
+      access_.reset();
       panel_.Close();
       for (HWND* tip : {&tipDescribed_, &tipTitle_}) {
         if (*tip) DestroyWindow(*tip);

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@
 namespace tv {
 
 inline constexpr wchar_t kRibbonBarClass[] = L"TvRibbonBar";
+
+class RibbonAccessAdapter;
 
 class RibbonBar final : public Window<RibbonBar> {
  public:
@@ -189,6 +192,10 @@ class RibbonBar final : public Window<RibbonBar> {
   std::wstring tipText_;  // the text a tooltip asked for, kept while it shows it
   bool filling_ = false;  // the controls are being given values, not changed by the user
   RibbonDropPanel panel_;
+  // The bar to screen readers and UI automation, from the first time one asks.
+  friend class RibbonAccessAdapter;
+  std::unique_ptr<RibbonAccessAdapter> access_;
+  void AccessChanged();
 };
 
 }  // namespace tv
