@@ -22,9 +22,12 @@ using SettingField =
                  bool& (*)(TSettings&), int32_t& (*)(TSettings&), uint16_t& (*)(TSettings&),
                  std::optional<int32_t>& (*)(TSettings&), std::optional<double>& (*)(TSettings&)>;
 
-// The field at the end of a path of members: Field<&TSettings::playback, &PlayerOptions::BlockInput>.
+// The field at the end of a path of members:
+//   Field<&TSettings::playback, &PlayerOptions::BlockInput>
+// clang-format off
 template <auto... Path>
 inline constexpr auto Field = +[](TSettings& s) -> auto& { return (s .* ... .* Path); };
+// clang-format on
 
 enum class KeyStore : uint8_t {
   Always,

@@ -202,9 +202,9 @@ void TakeValue(PrefsState& st, const SettingKey& key, TSettings& s) {
         if constexpr (std::is_same_v<T, bool>) {
           value = Checked(c);
         } else if constexpr (std::is_same_v<T, int32_t>) {
-          value = c == st.sense ? MouseSenseInterval(static_cast<int>(
-                                      SendMessageW(c, TBM_GETPOS, 0, 0)))
-                                : Spin(c).Position();
+          value = c == st.sense
+                      ? MouseSenseInterval(static_cast<int>(SendMessageW(c, TBM_GETPOS, 0, 0)))
+                      : Spin(c).Position();
         } else if constexpr (std::is_same_v<T, uint16_t>) {
           value = HotkeyEdit(c).Hotkey();
         }
@@ -235,8 +235,7 @@ void ResetPage(PrefsState& st) {
   auto onPage = [&](HWND c) { return std::find(page.begin(), page.end(), c) != page.end(); };
   TSettings defaults;
   for (const SettingKey& key : SettingKeys())
-    if (key.control && key.reset == OnReset::Default &&
-        onPage(GetDlgItem(st.hwnd, key.control)))
+    if (key.control && key.reset == OnReset::Default && onPage(GetDlgItem(st.hwnd, key.control)))
       ShowValue(st, key, defaults);
   if (onPage(st.relative)) SetChecked(st.relative, false);
   UpdatePercent(st);
@@ -400,7 +399,9 @@ void CreateControls(PrefsState& st) {
     e.SetPosition(def);
     return c;
   };
-  auto hotkey = [&](int id) { return add(TVisualHotkeyEdit::Create(h, id, WS_VISIBLE | WS_TABSTOP)); };
+  auto hotkey = [&](int id) {
+    return add(TVisualHotkeyEdit::Create(h, id, WS_VISIBLE | WS_TABSTOP));
+  };
 
   st.tree = CreateChild(
       h, WC_TREEVIEWW, L"",

@@ -227,7 +227,8 @@ TEST_F(MainWindowSettings, EveryKeyOnTheDialogGoesThroughItAndItsReset) {
   TSettings reset = changed;
   EXPECT_TRUE(show(reset, [](HWND dlg) {
     HWND tree = GetDlgItem(dlg, kPrefsTree);
-    for (HTREEITEM node = TreeView_GetRoot(tree); node; node = TreeView_GetNextSibling(tree, node)) {
+    for (HTREEITEM node = TreeView_GetRoot(tree); node;
+         node = TreeView_GetNextSibling(tree, node)) {
       TreeView_SelectItem(tree, node);
       Click(dlg, kPrefsReset);
     }
