@@ -23,17 +23,9 @@
 #include "playback/mouse_path.h"
 #include "playback/player_ports.h"
 #include "playback/waits.h"
+#include "settings/program_options.h"
 
 namespace tv {
-
-// The player's settings (section Playback of the settings file), with their defaults.
-struct PlayerOptions {
-  bool PauseOnMouse = true;     // many user mouse moves stop the playback
-  bool PauseOnKeys = true;      // a user mouse button or wheel stops the playback
-  bool BlockInput = false;      // hold back the user's keyboard and mouse buttons
-  bool RestoreMousePos = true;  // put the pointer back where it was when playback started
-  bool FixWindowRect = true;    // put focused windows back to their recorded place and size
-};
 
 // How many user mouse moves, each less than the reset time after the first, stop a playback.
 inline constexpr int32_t kMovesBeforePause = 26;

@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "editor/optimize.h"
 #include "i18n/format.h"
+#include "shell/notify.h"
 #include "util/text.h"
 
 namespace tv {

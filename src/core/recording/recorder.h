@@ -27,7 +27,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/text_source.h"
-#include "recording/recording_options.h"
+#include "settings/program_options.h"
 
 namespace tv {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The settings dialog's control ids: its own, and what tests and helpers drive it by.
+// The settings dialog's control ids: its own, the ones the table of setting keys binds to, and
+// what tests and helpers drive it by.
 
 namespace tv {
 

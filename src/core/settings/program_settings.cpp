@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <variant>
 
+#include "settings/setting_keys.h"
 #include "transfer/export_names.h"
 #include "util/text.h"
 
@@ -10,130 +13,87 @@ namespace tv {
 
 namespace {
 
-constexpr char16_t kFile[] = u"File";
-constexpr char16_t kUI[] = u"UI";
-constexpr char16_t kMainWindow[] = u"Main Window";
-constexpr char16_t kRecording[] = u"Recording";
-constexpr char16_t kPlayback[] = u"Playback";
-constexpr char16_t kHotkeys[] = u"Hotkeys";
-constexpr char16_t kUpdates[] = u"Updates";
-
-void ReadBool(TXMLConfigFile& f, const char16_t* section, const char16_t* name, bool& field) {
-  field = f.ReadBool(section, name, field);
-}
-void ReadInt(TXMLConfigFile& f, const char16_t* section, const char16_t* name, int32_t& field) {
-  field = f.ReadInteger(section, name, field);
-}
-std::optional<int32_t> ReadOptionalInt(TXMLConfigFile& f, const char16_t* section,
-                                       const char16_t* name) {
-  if (!f.ValueExists(section, name)) return std::nullopt;
+std::optional<int32_t> ReadOptionalInt(TXMLConfigFile& f, const SettingKey& key) {
+  if (!f.ValueExists(key.section, key.name)) return std::nullopt;
   constexpr int32_t kMissing = INT32_MIN;
-  const int32_t value = f.ReadInteger(section, name, kMissing);
+  const int32_t value = f.ReadInteger(key.section, key.name, kMissing);
   if (value == kMissing) return std::nullopt;
   return value;
 }
-uint16_t ReadHotkey(TXMLConfigFile& f, const char16_t* name, uint16_t field) {
-  // Only 16 bits are a hotkey code: anything else stored is none.
-  const int32_t value = f.ReadInteger(kHotkeys, name, field);
-  return value >= 0 && value <= 0xFFFF ? static_cast<uint16_t>(value) : uint16_t{0};
+
+void ReadKey(TXMLConfigFile& f, const SettingKey& key, TSettings& s) {
+  const char16_t* section = key.section;
+  const char16_t* name = key.name;
+  std::visit(
+      [&](auto field) {
+        auto& value = field(s);
+        using T = std::remove_reference_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::u16string>) {
+          value = f.ReadString(section, name, value);
+        } else if constexpr (std::is_same_v<T, std::vector<std::u16string>>) {
+          if (f.ValueExists(section, name)) value = SplitRecent(f.ReadString(section, name, u""));
+        } else if constexpr (std::is_same_v<T, bool>) {
+          value = f.ReadBool(section, name, value);
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+          value = f.ReadInteger(section, name, value);
+        } else if constexpr (std::is_same_v<T, uint16_t>) {
+          // Only 16 bits are a hotkey code: anything else stored is none.
+          const int32_t code = f.ReadInteger(section, name, value);
+          value = code >= 0 && code <= 0xFFFF ? static_cast<uint16_t>(code) : uint16_t{0};
+        } else if constexpr (std::is_same_v<T, std::optional<int32_t>>) {
+          if (auto v = ReadOptionalInt(f, key)) value = v;
+        } else {
+          static_assert(std::is_same_v<T, std::optional<double>>);
+          if (f.ValueExists(section, name)) {
+            const double missing = -1e300;
+            const double read = f.ReadDateTime(section, name, missing);
+            if (read != missing && std::isfinite(read)) value = read;
+          }
+        }
+      },
+      key.field);
 }
 
-bool SameFileName(const std::u16string& a, const std::u16string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char16_t x = a[i], y = b[i];
-    if (x >= u'a' && x <= u'z') x = static_cast<char16_t>(x - 32);
-    if (y >= u'a' && y <= u'z') y = static_cast<char16_t>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
+void WriteKey(TXMLConfigFile& f, const SettingKey& key, TSettings& s) {
+  const char16_t* section = key.section;
+  const char16_t* name = key.name;
+  std::visit(
+      [&](auto field) {
+        const auto& value = field(s);
+        using T = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::u16string>) {
+          f.WriteString(section, name, value);
+        } else if constexpr (std::is_same_v<T, std::vector<std::u16string>>) {
+          f.WriteString(section, name, JoinRecent(value));
+        } else if constexpr (std::is_same_v<T, bool>) {
+          f.WriteBool(section, name, value);
+        } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint16_t>) {
+          f.WriteInteger(section, name, value);
+        } else if constexpr (std::is_same_v<T, std::optional<int32_t>>) {
+          if (value) f.WriteInteger(section, name, *value);
+        } else {
+          static_assert(std::is_same_v<T, std::optional<double>>);
+          if (value) f.WriteDateTime(section, name, *value);
+        }
+      },
+      key.field);
 }
 
 }  // namespace
 
 void ReadSettings(TXMLConfigFile& f, TSettings& s) {
-  s.LastDocument = f.ReadString(kFile, u"LastDocument", s.LastDocument);
-  if (f.ValueExists(kFile, u"Recent"))
-    s.RecentFiles = SplitRecent(f.ReadString(kFile, u"Recent", u""));
-  ReadBool(f, kUI, u"StayOnTop", s.StayOnTop);
-  ReadBool(f, kUI, u"ShowBubbleHints", s.ShowBubbleHints);
-  ReadBool(f, kUI, u"StartMinimized", s.StartMinimized);
-  ReadBool(f, kUI, u"MinimizeOnRecord", s.MinimizeOnRecord);
-  ReadBool(f, kUI, u"ShowDelDlg", s.ShowDelDlg);
-  ReadBool(f, kUI, u"ShowComments", s.ShowComments);
-  ReadInt(f, kUI, u"Language", s.Language);
-  ReadBool(f, kMainWindow, u"Maximized", s.Maximized);
-  if (auto v = ReadOptionalInt(f, kMainWindow, u"Left")) s.Left = v;
-  if (auto v = ReadOptionalInt(f, kMainWindow, u"Top")) s.Top = v;
-  if (auto v = ReadOptionalInt(f, kMainWindow, u"Width")) s.Width = v;
-  if (auto v = ReadOptionalInt(f, kMainWindow, u"Height")) s.Height = v;
-  RecordingOptions& r = s.recording;
-  ReadInt(f, kRecording, u"MinSleepInterval", r.MinSleepInterval);
-  ReadInt(f, kRecording, u"MouseMoveInterval", r.MouseMoveInterval);
-  ReadInt(f, kRecording, u"MouseMoveDelta", r.MouseMoveDelta);
-  ReadBool(f, kRecording, u"MouseUpDownSleep", r.MouseUpDownSleep);
-  ReadBool(f, kRecording, u"CharsAsText", s.CharsAsText);
-  ReadBool(f, kRecording, u"NoModifierDownCount", s.NoModifierDownCount);
-  ReadBool(f, kRecording, u"CleanUp", r.CleanUp);
-  ReadBool(f, kRecording, u"DefaultSaveMousePath", s.DefaultSaveMousePath);
-  ReadBool(f, kRecording, u"CountSameActions", r.CountSameActions);
-  r.MinimizeOnRecord = s.MinimizeOnRecord;
-  r.ShowBubbleHints = s.ShowBubbleHints;
-  PlayerOptions& p = s.playback;
-  ReadBool(f, kPlayback, u"PauseOnMouse", p.PauseOnMouse);
-  ReadBool(f, kPlayback, u"PauseOnKeys", p.PauseOnKeys);
-  ReadBool(f, kPlayback, u"BlockInput", p.BlockInput);
-  ReadBool(f, kPlayback, u"RestoreMousePos", p.RestoreMousePos);
-  ReadBool(f, kPlayback, u"FixWindowRect", p.FixWindowRect);
-  s.RecHotkey = ReadHotkey(f, u"RecordStartStop", s.RecHotkey);
-  s.NewRecHotkey = ReadHotkey(f, u"NewRecord", s.NewRecHotkey);
-  s.PlayHotkey = ReadHotkey(f, u"PlayPause", s.PlayHotkey);
-  ReadBool(f, kUpdates, u"CheckUpdates", s.CheckUpdates);
-  if (f.ValueExists(kUpdates, u"NextUpdate")) {
-    const double missing = -1e300;
-    const double next = f.ReadDateTime(kUpdates, u"NextUpdate", missing);
-    if (next != missing && std::isfinite(next)) s.NextUpdate = next;
-  }
-  s.UpdateServer = f.ReadString(kUpdates, u"UpdateServer", s.UpdateServer);
+  for (const SettingKey& key : SettingKeys())
+    if (key.store != KeyStore::WriteOnly) ReadKey(f, key, s);
 }
 
-void WriteSettings(TXMLConfigFile& f, const TSettings& s, bool writeLastDocument) {
-  if (writeLastDocument) f.WriteString(kFile, u"LastDocument", s.LastDocument);
-  f.WriteString(kFile, u"Recent", JoinRecent(s.RecentFiles));
-  f.WriteBool(kUI, u"StayOnTop", s.StayOnTop);
-  f.WriteBool(kUI, u"ShowBubbleHints", s.ShowBubbleHints);
-  f.WriteBool(kUI, u"StartMinimized", s.StartMinimized);
-  f.WriteBool(kUI, u"MinimizeOnRecord", s.MinimizeOnRecord);
-  f.WriteBool(kUI, u"ShowDelDlg", s.ShowDelDlg);
-  f.WriteBool(kUI, u"ShowComments", s.ShowComments);
-  f.WriteInteger(kUI, u"Language", s.Language);
-  f.WriteBool(kMainWindow, u"Maximized", s.Maximized);
-  if (s.Left) f.WriteInteger(kMainWindow, u"Left", *s.Left);
-  if (s.Top) f.WriteInteger(kMainWindow, u"Top", *s.Top);
-  if (s.Width) f.WriteInteger(kMainWindow, u"Width", *s.Width);
-  if (s.Height) f.WriteInteger(kMainWindow, u"Height", *s.Height);
-  const RecordingOptions& r = s.recording;
-  f.WriteInteger(kRecording, u"MinSleepInterval", r.MinSleepInterval);
-  f.WriteInteger(kRecording, u"MouseMoveInterval", r.MouseMoveInterval);
-  f.WriteInteger(kRecording, u"MouseMoveDelta", r.MouseMoveDelta);
-  f.WriteBool(kRecording, u"MouseUpDownSleep", r.MouseUpDownSleep);
-  f.WriteBool(kRecording, u"KeysAsChars", true);
-  f.WriteBool(kRecording, u"CharsAsText", s.CharsAsText);
-  f.WriteBool(kRecording, u"NoModifierDownCount", s.NoModifierDownCount);
-  f.WriteBool(kRecording, u"CleanUp", r.CleanUp);
-  f.WriteBool(kRecording, u"DefaultSaveMousePath", s.DefaultSaveMousePath);
-  f.WriteBool(kRecording, u"CountSameActions", r.CountSameActions);
-  const PlayerOptions& p = s.playback;
-  f.WriteBool(kPlayback, u"PauseOnMouse", p.PauseOnMouse);
-  f.WriteBool(kPlayback, u"PauseOnKeys", p.PauseOnKeys);
-  f.WriteBool(kPlayback, u"BlockInput", p.BlockInput);
-  f.WriteBool(kPlayback, u"RestoreMousePos", p.RestoreMousePos);
-  f.WriteBool(kPlayback, u"FixWindowRect", p.FixWindowRect);
-  f.WriteInteger(kHotkeys, u"RecordStartStop", s.RecHotkey);
-  f.WriteInteger(kHotkeys, u"NewRecord", s.NewRecHotkey);
-  f.WriteInteger(kHotkeys, u"PlayPause", s.PlayHotkey);
-  f.WriteBool(kUpdates, u"CheckUpdates", s.CheckUpdates);
-  if (s.NextUpdate) f.WriteDateTime(kUpdates, u"NextUpdate", *s.NextUpdate);
+void WriteSettings(TXMLConfigFile& f, const TSettings& settings, bool writeLastDocument) {
+  // The table reaches the fields of a settings object that may be changed.
+  TSettings s = settings;
+  for (const SettingKey& key : SettingKeys()) {
+    if (key.store == KeyStore::ReadOnly) continue;
+    if (key.store == KeyStore::WhenAsked && !writeLastDocument) continue;
+    WriteKey(f, key, s);
+  }
 }
 
 bool ShouldWriteLastDocument(const std::u16string& document, const std::u16string& exportPath) {

@@ -1,15 +1,14 @@
 #pragma once
-// The program's settings as they are kept in "config.xml": every key with its default, read and
-// written in one place; where the settings folder is; where the main window goes at start; the
-// settings dialog's mouse-sensitivity scale.
+// The program's settings as they are kept in "config.xml": their values with the defaults a new
+// user gets, read and written by the table of keys (settings/setting_keys.h); where the settings
+// folder is; where the main window goes at start; the settings dialog's mouse-sensitivity scale.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "playback/player.h"
-#include "recording/recording_options.h"
+#include "settings/program_options.h"
 #include "settings/xml_config_file.h"
 
 namespace tv {
@@ -18,15 +17,14 @@ inline constexpr char16_t kSettingsFileName[] = u"config.xml";
 // The skeleton of a new or unreadable settings file.
 inline constexpr char16_t kSettingsHeader[] = u"<xml>\r\n<tvconfig/>\r\n</xml>";
 
+// The value of every key; a field's initial value is the key's default.
 struct TSettings {
   // File
   std::u16string LastDocument;
   std::vector<std::u16string> RecentFiles;
-  // UI
+  // UI (MinimizeOnRecord and ShowBubbleHints are kept in `recording`, which reads them)
   bool StayOnTop = false;
-  bool ShowBubbleHints = true;
   bool StartMinimized = false;
-  bool MinimizeOnRecord = false;
   bool ShowDelDlg = true;
   bool ShowComments = false;
   int32_t Language = 0;  // 0: follow Windows; n: language n - 1
@@ -34,7 +32,8 @@ struct TSettings {
   bool Maximized = false;
   std::optional<int32_t> Left, Top, Width, Height;
   // Recording
-  RecordingOptions recording;  // its MinimizeOnRecord and ShowBubbleHints follow the UI keys
+  RecordingOptions recording;
+  bool KeysAsChars = true;  // written, never read: always 1
   bool CharsAsText = true;
   bool NoModifierDownCount = true;
   bool DefaultSaveMousePath = true;
@@ -47,15 +46,13 @@ struct TSettings {
   // Updates
   bool CheckUpdates = true;
   std::optional<double> NextUpdate;  // nothing stored: now + 24 hours
-  // Read, never written: an organisation's own mirror stays where it was entered, and a later
-  // built-in address is not pinned by the file.
-  std::u16string UpdateServer;
+  std::u16string UpdateServer;       // read, never written
 };
 
 // Reads every key; a missing or unreadable one leaves the field as it is (its default).
 void ReadSettings(TXMLConfigFile& file, TSettings& s);
-// Writes every key ("KeysAsChars" always as 1). Main Window's bounds and NextUpdate only when
-// known; LastDocument only when `writeLastDocument`.
+// Writes every key in the table's order. Main Window's bounds and NextUpdate only when known;
+// LastDocument only when `writeLastDocument`.
 void WriteSettings(TXMLConfigFile& file, const TSettings& s, bool writeLastDocument);
 
 // LastDocument is written only when the folder of the document's file differs (ignoring case)

@@ -33,8 +33,6 @@ struct Element {
   bool whole = false;  // its end tag was read
 };
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
 // "&amp;" and the other references in a text; a reference that does not read is kept as it is.
 std::u16string Unescape(std::u16string_view text) {
   std::u16string out;
@@ -147,7 +145,7 @@ std::u16string RecoverXmlText(const std::vector<uint8_t>& bytes) {
       const bool empty = !endTag && !tag.empty() && tag.back() == u'/';
       if (empty) tag.remove_suffix(1);
       size_t nameEnd = 0;
-      while (nameEnd < tag.size() && !IsBlank(tag[nameEnd])) ++nameEnd;
+      while (nameEnd < tag.size() && !IsWhiteSpace(tag[nameEnd])) ++nameEnd;
       const std::u16string_view name = tag.substr(0, nameEnd);
       if (!IsXmlName(name) || CleanXmlName(name) != name) continue;
       if (endTag) {

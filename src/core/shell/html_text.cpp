@@ -8,8 +8,6 @@ namespace tv {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-
 struct Tag {
   std::u16string name;  // lower case, without "/"
   bool closing = false;
@@ -26,7 +24,7 @@ Tag ParseTag(std::u16string_view inner) {
   Tag tag;
   size_t i = 0;
   auto skipBlanks = [&] {
-    while (i < inner.size() && IsBlank(inner[i])) ++i;
+    while (i < inner.size() && IsWhiteSpace(inner[i])) ++i;
   };
   skipBlanks();
   if (i < inner.size() && inner[i] == u'/') {
@@ -34,12 +32,12 @@ Tag ParseTag(std::u16string_view inner) {
     ++i;
   }
   const size_t nameStart = i;
-  while (i < inner.size() && !IsBlank(inner[i]) && inner[i] != u'/') ++i;
+  while (i < inner.size() && !IsWhiteSpace(inner[i]) && inner[i] != u'/') ++i;
   tag.name = AsciiLower(inner.substr(nameStart, i - nameStart));
   while (i < inner.size()) {
     skipBlanks();
     const size_t start = i;
-    while (i < inner.size() && !IsBlank(inner[i]) && inner[i] != u'=' && inner[i] != u'/') ++i;
+    while (i < inner.size() && !IsWhiteSpace(inner[i]) && inner[i] != u'=' && inner[i] != u'/') ++i;
     if (i == start) {
       ++i;  // a stray "/" or "="
       continue;
@@ -58,7 +56,7 @@ Tag ParseTag(std::u16string_view inner) {
         i = end == std::u16string_view::npos ? inner.size() : end + 1;
       } else {
         const size_t valueStart = i;
-        while (i < inner.size() && !IsBlank(inner[i])) ++i;
+        while (i < inner.size() && !IsWhiteSpace(inner[i])) ++i;
         value = std::u16string(inner.substr(valueStart, i - valueStart));
       }
     }
@@ -125,7 +123,7 @@ class Parser {
           continue;
         }
       }
-      AddChar(IsBlank(c) ? u' ' : c);
+      AddChar(IsWhiteSpace(c) ? u' ' : c);
       ++i;
     }
     Flush();

@@ -21,6 +21,11 @@ bool StartsWithIgnoreAsciiCase(std::u16string_view text, std::u16string_view pre
 bool SameFileName(std::u16string_view a, std::u16string_view b);
 inline bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
+// Space, tab, carriage return or line feed: the white space of XML and HTML.
+inline bool IsWhiteSpace(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
 // Removes leading and trailing blanks and control characters (code units up to U+0020).
 std::u16string_view TrimControls(std::u16string_view text);
 

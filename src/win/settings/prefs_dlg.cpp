@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "win/common/dpi.h"
@@ -14,6 +16,7 @@
 #include "win/common/wstr.h"
 #include "win/dialogs/dialog_support.h"
 #include "hotkeys/hotkey_conflicts.h"
+#include "settings/setting_keys.h"
 #include "win/hotkeys/hotkey_edit.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win/i18n/translate_window.h"
@@ -57,16 +60,16 @@ struct PrefsState {
        senseHigh = nullptr, sensePercent = nullptr, miscGroup = nullptr, sleepLabel = nullptr,
        sleep = nullptr, sleepUnit = nullptr;
   // Playback
-  HWND block = nullptr, pauseOnMouse = nullptr, pauseOnKeys = nullptr, restoreMouse = nullptr,
-       fixSize = nullptr, relative = nullptr;
+  HWND block = nullptr, pauseOnMouse = nullptr, pauseOnKeys = nullptr, relative = nullptr;
   // Hotkeys
   HWND recLabel = nullptr, rec = nullptr, newRecLabel = nullptr, newRec = nullptr,
        playLabel = nullptr, play = nullptr;
   // Interface
-  HWND showDelDlg = nullptr, startMin = nullptr, minOnRec = nullptr, hints = nullptr,
-       langLabel = nullptr, lang = nullptr;
+  HWND langLabel = nullptr, lang = nullptr;
 
   std::array<std::vector<HWND>, kPageCount> pages;
+  // Each page's check boxes, top to bottom (the playback and interface pages are lists of them).
+  std::array<std::vector<HWND>, kPageCount> checks;
   // Per hotkey box (page order): the code last asked about and whether the system refused it.
   std::array<uint16_t, kHotkeyCount> probed{};
   std::array<bool, kHotkeyCount> taken{};
@@ -166,89 +169,76 @@ void FillLanguages(PrefsState& st) {
   st.filling = false;
 }
 
+// A key's value into its control, by the field's type: a check box, the sensitivity bar or a
+// spin edit, a hotkey edit.
+void ShowValue(PrefsState& st, const SettingKey& key, TSettings& s) {
+  HWND c = GetDlgItem(st.hwnd, key.control);
+  std::visit(
+      [&](auto field) {
+        const auto& value = field(s);
+        using T = std::remove_cvref_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          SetChecked(c, value);
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+          if (c == st.sense) {
+            SendMessageW(c, TBM_SETPOS, TRUE, MouseSensePosition(value));
+          } else {
+            Spin(c).SetPosition(value);
+          }
+        } else if constexpr (std::is_same_v<T, uint16_t>) {
+          HotkeyEdit(c).SetHotkey(value);
+        }
+      },
+      key.field);
+}
+
+// A control's value into its key's field.
+void TakeValue(PrefsState& st, const SettingKey& key, TSettings& s) {
+  HWND c = GetDlgItem(st.hwnd, key.control);
+  std::visit(
+      [&](auto field) {
+        auto& value = field(s);
+        using T = std::remove_reference_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          value = Checked(c);
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+          value = c == st.sense
+                      ? MouseSenseInterval(static_cast<int>(SendMessageW(c, TBM_GETPOS, 0, 0)))
+                      : Spin(c).Position();
+        } else if constexpr (std::is_same_v<T, uint16_t>) {
+          value = HotkeyEdit(c).Hotkey();
+        }
+      },
+      key.field);
+}
+
 // Fields to controls.
 void LoadSettings(PrefsState& st) {
-  const TSettings& s = *st.settings;
-  SetChecked(st.savePath, s.DefaultSaveMousePath);
-  Spin(st.delta).SetPosition(s.recording.MouseMoveDelta);
-  SendMessageW(st.sense, TBM_SETPOS, TRUE, MouseSensePosition(s.recording.MouseMoveInterval));
+  for (const SettingKey& key : SettingKeys())
+    if (key.control) ShowValue(st, key, *st.settings);
   UpdatePercent(st);
-  Spin(st.sleep).SetPosition(s.recording.MinSleepInterval);
-  SetChecked(st.block, s.playback.BlockInput);
-  SetChecked(st.pauseOnMouse, s.playback.PauseOnMouse);
-  SetChecked(st.pauseOnKeys, s.playback.PauseOnKeys);
-  SetChecked(st.restoreMouse, s.playback.RestoreMousePos);
-  SetChecked(st.fixSize, s.playback.FixWindowRect);
   SetChecked(st.relative, st.context->relativeMouseMove);
-  HotkeyEdit(st.rec).SetHotkey(s.RecHotkey);
-  HotkeyEdit(st.newRec).SetHotkey(s.NewRecHotkey);
-  HotkeyEdit(st.play).SetHotkey(s.PlayHotkey);
-  SetChecked(st.showDelDlg, s.ShowDelDlg);
-  SetChecked(st.startMin, s.StartMinimized);
-  SetChecked(st.minOnRec, s.MinimizeOnRecord);
-  SetChecked(st.hints, s.ShowBubbleHints);
   FillLanguages(st);
   UpdateEnabled(st);
 }
 
 // Controls to fields.
 void SaveSettings(PrefsState& st) {
-  TSettings& s = *st.settings;
-  s.DefaultSaveMousePath = Checked(st.savePath);
-  s.recording.MouseMoveDelta = Spin(st.delta).Position();
-  s.recording.MouseMoveInterval =
-      MouseSenseInterval(static_cast<int>(SendMessageW(st.sense, TBM_GETPOS, 0, 0)));
-  s.recording.MinSleepInterval = Spin(st.sleep).Position();
-  s.playback.BlockInput = Checked(st.block);
-  s.playback.PauseOnMouse = Checked(st.pauseOnMouse);
-  s.playback.PauseOnKeys = Checked(st.pauseOnKeys);
-  s.playback.RestoreMousePos = Checked(st.restoreMouse);
-  s.playback.FixWindowRect = Checked(st.fixSize);
+  for (const SettingKey& key : SettingKeys())
+    if (key.control) TakeValue(st, key, *st.settings);
   st.context->relativeMouseMove = Checked(st.relative);
-  s.RecHotkey = HotkeyEdit(st.rec).Hotkey();
-  s.NewRecHotkey = HotkeyEdit(st.newRec).Hotkey();
-  s.PlayHotkey = HotkeyEdit(st.play).Hotkey();
-  s.ShowDelDlg = Checked(st.showDelDlg);
-  s.StartMinimized = Checked(st.startMin);
-  s.MinimizeOnRecord = Checked(st.minOnRec);
-  s.recording.MinimizeOnRecord = s.MinimizeOnRecord;
-  s.ShowBubbleHints = Checked(st.hints);
-  s.recording.ShowBubbleHints = s.ShowBubbleHints;
 }
 
 // Reset puts back the defaults of the page shown only (the language stays).
 void ResetPage(PrefsState& st) {
-  switch (st.page) {
-    case 0: {
-      const RecordingOptions defaults;
-      Spin(st.sleep).SetPosition(defaults.MinSleepInterval);
-      SetChecked(st.savePath, true);
-      Spin(st.delta).SetPosition(defaults.MouseMoveDelta);
-      SendMessageW(st.sense, TBM_SETPOS, TRUE, MouseSensePosition(defaults.MouseMoveInterval));
-      UpdatePercent(st);
-      break;
-    }
-    case 1:
-      SetChecked(st.block, false);
-      SetChecked(st.pauseOnMouse, true);
-      SetChecked(st.pauseOnKeys, true);
-      SetChecked(st.restoreMouse, true);
-      SetChecked(st.fixSize, true);
-      SetChecked(st.relative, false);
-      break;
-    case 2:
-      // The new-recording hotkey stays as it is.
-      HotkeyEdit(st.rec).SetHotkey(0);
-      HotkeyEdit(st.play).SetHotkey(0);
-      break;
-    case 3:
-      SetChecked(st.showDelDlg, true);
-      SetChecked(st.startMin, false);
-      SetChecked(st.minOnRec, false);
-      SetChecked(st.hints, true);
-      break;
-    default: break;
-  }
+  const std::vector<HWND>& page = st.pages[static_cast<size_t>(st.page)];
+  auto onPage = [&](HWND c) { return std::find(page.begin(), page.end(), c) != page.end(); };
+  TSettings defaults;
+  for (const SettingKey& key : SettingKeys())
+    if (key.control && key.reset == OnReset::Default && onPage(GetDlgItem(st.hwnd, key.control)))
+      ShowValue(st, key, defaults);
+  if (onPage(st.relative)) SetChecked(st.relative, false);
+  UpdatePercent(st);
   UpdateEnabled(st);
 }
 
@@ -276,9 +266,8 @@ void Layout(PrefsState& st, UINT dpi) {
   const int x0 = margin + treeWidth + s(12);
   int pageWidth = s(380);
   // Wide texts widen the page rather than being cut.
-  for (HWND c : {st.savePath, st.block, st.pauseOnMouse, st.pauseOnKeys, st.restoreMouse,
-                 st.fixSize, st.relative, st.showDelDlg, st.startMin, st.minOnRec, st.hints})
-    pageWidth = std::max(pageWidth, textWidth(c) + checkExtra + s(24));
+  for (const auto& checks : st.checks)
+    for (HWND c : checks) pageWidth = std::max(pageWidth, textWidth(c) + checkExtra + s(24));
 
   // Recording page.
   const int groupInner = x0 + s(12);
@@ -327,8 +316,7 @@ void Layout(PrefsState& st, UINT dpi) {
 
   // Playback page.
   y = margin;
-  for (HWND c :
-       {st.block, st.pauseOnMouse, st.pauseOnKeys, st.restoreMouse, st.fixSize, st.relative}) {
+  for (HWND c : st.checks[1]) {
     PlaceChild(c, Rect::FromOriginSize({x0, y}, {pageWidth, check}));
     y += check + s(10);
   }
@@ -348,7 +336,7 @@ void Layout(PrefsState& st, UINT dpi) {
 
   // Interface page.
   y = margin;
-  for (HWND c : {st.showDelDlg, st.startMin, st.minOnRec, st.hints}) {
+  for (HWND c : st.checks[3]) {
     PlaceChild(c, Rect::FromOriginSize({x0, y}, {pageWidth, check}));
     y += check + s(10);
   }
@@ -387,13 +375,23 @@ HWND Labelled(HWND hwnd, const wchar_t* cls, DWORD style, int id, int tag, const
 void CreateControls(PrefsState& st) {
   HWND h = st.hwnd;
   const TextSource& t = st.context->texts;
-  auto check = [&](int id, int tag) {
-    return Labelled(h, L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, id, tag, t);
+  // Every control below goes onto the page being made, in the order of the tab key.
+  size_t page = 0;
+  auto add = [&](HWND c) {
+    st.pages[page].push_back(c);
+    return c;
   };
-  auto label = [&](int tag) { return Labelled(h, L"Static", SS_LEFT | SS_NOPREFIX, -1, tag, t); };
-  auto group = [&](int tag) { return Labelled(h, L"Button", BS_GROUPBOX, -1, tag, t); };
+  auto check = [&](int id, int tag) {
+    HWND c = add(Labelled(h, L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, id, tag, t));
+    st.checks[page].push_back(c);
+    return c;
+  };
+  auto label = [&](int tag) {
+    return add(Labelled(h, L"Static", SS_LEFT | SS_NOPREFIX, -1, tag, t));
+  };
+  auto group = [&](int tag) { return add(Labelled(h, L"Button", BS_GROUPBOX, -1, tag, t)); };
   auto spin = [&](int id, int min, int max, int def) {
-    HWND c = TStdSpinEdit::Create(h, id, WS_VISIBLE | WS_TABSTOP);
+    HWND c = add(TStdSpinEdit::Create(h, id, WS_VISIBLE | WS_TABSTOP));
     TStdSpinEdit& e = Spin(c);
     e.SetMax(max);
     e.SetMin(min);
@@ -402,8 +400,7 @@ void CreateControls(PrefsState& st) {
     return c;
   };
   auto hotkey = [&](int id) {
-    HWND c = TVisualHotkeyEdit::Create(h, id, WS_VISIBLE | WS_TABSTOP);
-    return c;
+    return add(TVisualHotkeyEdit::Create(h, id, WS_VISIBLE | WS_TABSTOP));
   };
 
   st.tree = CreateChild(
@@ -412,52 +409,50 @@ void CreateControls(PrefsState& st) {
       kPrefsTree, nullptr, WS_EX_CLIENTEDGE);
   SetTag(st.tree, kPageTags[0]);
 
+  const RecordingOptions defaults;
+  page = 0;
   st.mouseGroup = group(910);
   st.savePath = check(kPrefsSavePath, 911);
   st.deltaLabel = label(912);
-  st.delta = spin(kPrefsMinDelta, 1, 500, 5);
+  st.delta = spin(kPrefsMinDelta, 1, 500, defaults.MouseMoveDelta);
   st.deltaUnit = label(913);
   st.senseLabel = label(914);
   st.senseLow = label(915);
-  st.sense = CreateChild(h, TRACKBAR_CLASSW, L"", WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS,
-                         kPrefsMouseSense, nullptr);
+  st.sense = add(CreateChild(h, TRACKBAR_CLASSW, L"", WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS,
+                             kPrefsMouseSense, nullptr));
   SendMessageW(st.sense, TBM_SETRANGE, TRUE, MAKELPARAM(1, kMouseSenseMax));
   SendMessageW(st.sense, TBM_SETTICFREQ, 4, 0);
   st.senseHigh = label(916);
-  st.sensePercent = Labelled(h, L"Static", SS_LEFT, kPrefsMouseSenseLabel, 0, t);
+  st.sensePercent = add(Labelled(h, L"Static", SS_LEFT, kPrefsMouseSenseLabel, 0, t));
   st.miscGroup = group(930);
   st.sleepLabel = label(931);
-  st.sleep = spin(kPrefsMinSleep, 100, 5000, 500);
+  st.sleep = spin(kPrefsMinSleep, 100, 5000, defaults.MinSleepInterval);
   st.sleepUnit = label(932);
-  st.pages[0] = {st.mouseGroup, st.savePath,   st.deltaLabel, st.delta,     st.deltaUnit,
-                 st.senseLabel, st.senseLow,   st.sense,      st.senseHigh, st.sensePercent,
-                 st.miscGroup,  st.sleepLabel, st.sleep,      st.sleepUnit};
 
+  page = 1;
   st.block = check(kPrefsBlock, 950);
   st.pauseOnMouse = check(kPrefsPauseOnMouse, 951);
   st.pauseOnKeys = check(kPrefsPauseOnKeys, 952);
-  st.restoreMouse = check(kPrefsRestoreMouse, 953);
-  st.fixSize = check(kPrefsFixSize, 954);
+  check(kPrefsRestoreMouse, 953);
+  check(kPrefsFixSize, 954);
   st.relative = check(kPrefsRelative, 955);
-  st.pages[1] = {st.block,        st.pauseOnMouse, st.pauseOnKeys,
-                 st.restoreMouse, st.fixSize,      st.relative};
 
+  page = 2;
   st.recLabel = label(970);
   st.rec = hotkey(kPrefsRecHotkey);
   st.newRecLabel = label(972);
   st.newRec = hotkey(kPrefsNewRecHotkey);
   st.playLabel = label(971);
   st.play = hotkey(kPrefsPlayHotkey);
-  st.pages[2] = {st.recLabel, st.rec, st.newRecLabel, st.newRec, st.playLabel, st.play};
 
-  st.showDelDlg = check(kPrefsShowDelDlg, 990);
-  st.startMin = check(kPrefsStartMin, 991);
-  st.minOnRec = check(kPrefsMinOnRec, 992);
-  st.hints = check(kPrefsHints, 995);
+  page = 3;
+  check(kPrefsShowDelDlg, 990);
+  check(kPrefsStartMin, 991);
+  check(kPrefsMinOnRec, 992);
+  check(kPrefsHints, 995);
   st.langLabel = label(993);
-  st.lang = CreateChild(h, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
-                        kPrefsLanguage, nullptr);
-  st.pages[3] = {st.showDelDlg, st.startMin, st.minOnRec, st.hints, st.langLabel, st.lang};
+  st.lang = add(CreateChild(h, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
+                            kPrefsLanguage, nullptr));
 
   st.reset = Labelled(h, L"Button", BS_PUSHBUTTON | WS_TABSTOP, kPrefsReset, 891, t);
   st.ok = Labelled(h, L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 3, t);

@@ -7,6 +7,7 @@
 #include "editor/macro_tree_model.h"
 #include "hotkeys/global_hotkeys.h"
 #include "i18n/format.h"
+#include "playback/player.h"
 #include "settings/settings_recovery.h"
 #include "update/update_controller.h"
 #include "util/text.h"
@@ -76,8 +77,6 @@ TSettings TtvMain::CurrentSettings() {
   s.ShowComments = treeModel_->ShowComments();
   s.Language = fDefLang || !FTLanguage().HasLanguage() ? 0 : FTLanguage().CurrentLanguage() + 1;
   s.recording = recording_->recorder().Options;
-  s.ShowBubbleHints = s.recording.ShowBubbleHints;
-  s.MinimizeOnRecord = s.recording.MinimizeOnRecord;
   s.recording.CountSameActions = editor_->optimize.CountSameActions;
   s.CharsAsText = editor_->optimize.CharsAsText;
   s.DefaultSaveMousePath = documents_->fDefSaveMousePath;
@@ -110,11 +109,8 @@ void TtvMain::ApplySettings(const TSettings& s) {
   settings_->fNoModifierCount = s.NoModifierDownCount;
   editor_->fShowDelDlg = s.ShowDelDlg;
   if (treeModel_->ShowComments() != s.ShowComments) treeModel_->SetShowComments(s.ShowComments);
-  RecordingOptions& r = recording_->recorder().Options;
-  r = s.recording;
-  r.ShowBubbleHints = s.ShowBubbleHints;
-  r.MinimizeOnRecord = s.MinimizeOnRecord;
-  fdoBubbleHints = s.ShowBubbleHints;  // the tray's balloons and the notices
+  recording_->recorder().Options = s.recording;
+  fdoBubbleHints = s.recording.ShowBubbleHints;  // the tray's balloons and the notices
   editor_->optimize.CountSameActions = s.recording.CountSameActions;
   editor_->optimize.CharsAsText = s.CharsAsText;
   documents_->fDefSaveMousePath = s.DefaultSaveMousePath;

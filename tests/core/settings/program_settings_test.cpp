@@ -7,6 +7,7 @@
 
 #include "fakes/mini_xml.h"
 #include "platform/memory_file_system.h"
+#include "settings/setting_keys.h"
 #include "settings/settings_recovery.h"
 #include "util/text.h"
 
@@ -42,8 +43,8 @@ TSettings EveryKeyChanged() {
   TSettings s;
   s.LastDocument = u"C:\\m\\a.tvx";
   s.RecentFiles = {u"C:\\m\\b.tvx", u"D:\\c & d.tvx"};
-  s.StayOnTop = s.StartMinimized = s.MinimizeOnRecord = s.ShowComments = true;
-  s.ShowBubbleHints = s.ShowDelDlg = false;
+  s.StayOnTop = s.StartMinimized = s.recording.MinimizeOnRecord = s.ShowComments = true;
+  s.recording.ShowBubbleHints = s.ShowDelDlg = false;
   s.Language = 3;
   s.Maximized = true;
   s.Left = -1500;
@@ -55,8 +56,6 @@ TSettings EveryKeyChanged() {
   s.recording.MouseMoveDelta = 12;
   s.recording.MouseUpDownSleep = s.recording.CleanUp = false;
   s.recording.CountSameActions = true;
-  s.recording.MinimizeOnRecord = true;
-  s.recording.ShowBubbleHints = false;
   s.CharsAsText = s.NoModifierDownCount = s.DefaultSaveMousePath = false;
   s.playback = {false, false, true, false, false};
   s.RecHotkey = 0x0C52;
@@ -153,6 +152,59 @@ TEST_F(ProgramSettingsTest, TheFileHasTheSameBytesInEveryBuild) {
   const auto* bytes = fs.File(kFile);
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(std::string(bytes->begin(), bytes->end()), expected);
+}
+
+// A value other than the default in the key's field, another one for each n.
+void ChangeKey(const SettingKey& key, TSettings& s, int n) {
+  std::visit(
+      [&](auto field) {
+        auto& value = field(s);
+        using T = std::remove_reference_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, std::u16string>) {
+          value = u"C:\\\u00C4rger\\" + ToU16(std::to_string(n)) + u".tvx";
+        } else if constexpr (std::is_same_v<T, std::vector<std::u16string>>) {
+          value = {u"C:\\" + ToU16(std::to_string(n)) + u".tvx", u"D:\\\u00FC & b.tvx"};
+        } else if constexpr (std::is_same_v<T, bool>) {
+          value = !value;
+        } else if constexpr (std::is_same_v<T, std::optional<int32_t>>) {
+          value = -1000 - n;
+        } else if constexpr (std::is_same_v<T, std::optional<double>>) {
+          value = 46000.25 + n;
+        } else {
+          value = static_cast<T>(value + 0x0C41 + n);
+        }
+      },
+      key.field);
+}
+
+bool SameValue(const SettingKey& key, TSettings& a, TSettings& b) {
+  return std::visit([&](auto field) { return field(a) == field(b); }, key.field);
+}
+
+std::string KeyName(const SettingKey& key) {
+  return Utf16ToUtf8(std::u16string(key.section) + u"/" + key.name);
+}
+
+// Each key on its own: written and read back it holds its value, and no other key changes; a
+// key that is only read or only written comes back as its default.
+TEST(SettingKeys, EachKeyRoundTripsAndTouchesNoOther) {
+  tvtest::MiniXmlFactory dom;
+  const auto keys = SettingKeys();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const SettingKey& key = keys[i];
+    SCOPED_TRACE(KeyName(key));
+    TSettings defaults, changed, read;
+    ChangeKey(key, changed, static_cast<int>(i));
+    ASSERT_FALSE(SameValue(key, changed, defaults));
+    TXMLConfigFile f(dom, u"<xml><tvconfig/></xml>");
+    WriteSettings(f, changed, true);
+    ReadSettings(f, read);
+    const bool roundTrips = key.store == KeyStore::Always || key.store == KeyStore::WhenAsked;
+    for (const SettingKey& other : keys) {
+      TSettings& expected = &other == &key && roundTrips ? changed : defaults;
+      EXPECT_TRUE(SameValue(other, read, expected)) << KeyName(other);
+    }
+  }
 }
 
 TEST_F(ProgramSettingsTest, MissingDamagedAndOddValuesGiveTheDefaults) {
@@ -319,6 +371,7 @@ TEST(SettingsFile, LastDocumentIsNotWrittenForADocumentInTheExportFolder) {
       {u"C:\\Export\\m.tvx", u"C:\\Export", false},
       {u"c:\\export\\m.tvx", u"C:\\EXPORT", false},
       {u"C:\\Export\\Sub\\m.tvx", u"C:\\Export", true},
+      {u"C:\\\u00C4rger\\m.tvx", u"C:\\\u00E4rger", false},
       {u"C:\\m.tvx", u"C:\\Export", true},
       {u"C:\\Macros\\m.tvx", u"", true},
       {u"", u"", false},  // nothing named: the stored value stays
@@ -364,6 +417,27 @@ TEST(RecentFiles, TheLastDocumentComesFirstAndGoneFilesGo) {
   EXPECT_EQ(JoinRecent(recent), u"C:\\a.tvx|C:\\B.tvx") << "already there, whatever the case";
   PrepareRecentFiles(recent, u"C:\\new.tvx", exists, 2);
   EXPECT_EQ(JoinRecent(recent), u"C:\\new.tvx|C:\\a.tvx");
+}
+
+// A file's name differs from a recent entry only in the case of its letters, of any script:
+// the same file, one entry.
+TEST(RecentFiles, TheLastDocumentInAnotherCaseIsNoSecondEntry) {
+  struct Case {
+    std::u16string stored, last;
+    size_t entries;
+  } cases[] = {
+      {u"C:\\m\\\u00C4rger.tvx", u"C:\\m\\\u00E4rger.tvx", 1},
+      {u"C:\\\u00C9t\u00E9\\x.tvx", u"c:\\\u00E9T\u00C9\\X.TVX", 1},
+      {u"C:\\\u0394\u043B\u0161.tvx", u"C:\\\u03B4\u041B\u0160.tvx", 1},
+      {u"C:\\m\\\u00C4rger.tvx", u"C:\\m\\Arger.tvx", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Utf16ToUtf8(c.stored + u" and " + c.last));
+    std::vector<std::u16string> recent{c.stored};
+    PrepareRecentFiles(recent, c.last, [](const std::u16string&) { return true; }, 20);
+    EXPECT_EQ(recent.size(), c.entries);
+    EXPECT_EQ(recent.back(), c.stored);
+  }
 }
 
 TEST(MouseSensitivity, TheBarMapsToTheMoveInterval) {

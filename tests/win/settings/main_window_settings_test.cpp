@@ -21,9 +21,11 @@
 #include "playback/player.h"
 #include "recording/recorder.h"
 #include "settings/program_settings.h"
+#include "settings/setting_keys.h"
 #include "win/app/file_version.h"
 #include "win/app/hook_library.h"
 #include "update/update_controller.h"
+#include "util/text.h"
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
 #include "win/hotkeys/hotkey_edit.h"
@@ -180,6 +182,65 @@ TEST_F(MainWindowSettings, TheDialogChangesTheSettingsOnOkOnly) {
     EXPECT_NE(text.find(written), std::string::npos) << written << "\n" << text;
   window.Hotkeys().SetRecHotkey(0);
   window.Hotkeys().SetNewRecHotkey(0);
+  Close(window);
+}
+
+// The dialog shows every key it has a control for and gives it back on OK; Reset on each page
+// gives that page's keys their defaults, all but the ones Reset keeps.
+TEST_F(MainWindowSettings, EveryKeyOnTheDialogGoesThroughItAndItsReset) {
+  TtvMain window;
+  Start(window);
+  TSettings changed;
+  const uint16_t hotkeys[] = {0x0C52, 0x0C4E, 0x0C50};
+  size_t hotkey = 0;
+  for (const SettingKey& key : SettingKeys()) {
+    if (!key.control) continue;
+    std::visit(
+        [&](auto field) {
+          auto& value = field(changed);
+          using T = std::remove_reference_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            value = !value;
+          } else if constexpr (std::is_same_v<T, int32_t>) {
+            value = 300;  // on the scale of every spin edit and of the sensitivity bar
+          } else if constexpr (std::is_same_v<T, uint16_t>) {
+            value = hotkeys[hotkey++ % std::size(hotkeys)];
+          } else {
+            ADD_FAILURE() << "no control shows this type";
+          }
+        },
+        key.field);
+  }
+  auto show = [&](TSettings& s, std::function<void(HWND)> action) {
+    PrefsDlgContext context{window.Texts(), FTLanguage(), true, {}, false, 0, -1, {}};
+    testing::DialogDriver driver(std::move(action));
+    const bool ok = ShowPrefsDlg(window.hwnd(), s, context);
+    EXPECT_TRUE(driver.Ran());
+    return ok;
+  };
+  auto same = [](const SettingKey& key, TSettings& a, TSettings& b) {
+    return std::visit([&](auto field) { return field(a) == field(b); }, key.field);
+  };
+
+  TSettings shown = changed;
+  EXPECT_TRUE(show(shown, [](HWND dlg) { Click(dlg, IDOK); }));
+  TSettings reset = changed;
+  EXPECT_TRUE(show(reset, [](HWND dlg) {
+    HWND tree = GetDlgItem(dlg, kPrefsTree);
+    for (HTREEITEM node = TreeView_GetRoot(tree); node;
+         node = TreeView_GetNextSibling(tree, node)) {
+      TreeView_SelectItem(tree, node);
+      Click(dlg, kPrefsReset);
+    }
+    Click(dlg, IDOK);
+  }));
+  TSettings defaults;
+  for (const SettingKey& key : SettingKeys()) {
+    if (!key.control) continue;
+    SCOPED_TRACE(Utf16ToUtf8(key.name));
+    EXPECT_TRUE(same(key, shown, changed));
+    EXPECT_TRUE(same(key, reset, key.reset == OnReset::Kept ? changed : defaults));
+  }
   Close(window);
 }
 

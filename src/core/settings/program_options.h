@@ -1,6 +1,7 @@
 #pragma once
-// The settings the recorder reads, with the defaults a new user gets. The settings file fills
-// them in once it is read; until then (and for a missing key) these values hold.
+// The options the recorder and the player read, with the defaults a new user gets. They are
+// settings of the program: the settings file fills them in once it is read, the settings
+// dialog changes them; until then (and for a missing key) these values hold.
 #include <cstdint>
 
 namespace tv {
@@ -16,6 +17,15 @@ struct RecordingOptions {
   // Section UI.
   bool MinimizeOnRecord = false;
   bool ShowBubbleHints = true;
+};
+
+// Section Playback.
+struct PlayerOptions {
+  bool PauseOnMouse = true;     // many user mouse moves stop the playback
+  bool PauseOnKeys = true;      // a user mouse button or wheel stops the playback
+  bool BlockInput = false;      // hold back the user's keyboard and mouse buttons
+  bool RestoreMousePos = true;  // put the pointer back where it was when playback started
+  bool FixWindowRect = true;    // put focused windows back to their recorded place and size
 };
 
 }  // namespace tv
