@@ -147,22 +147,4 @@ bool TMacroAction::LoadFromStream(ByteReader& in, ActionRecordFacts* facts) {
   return complete;
 }
 
-const char* ActionTypeName(TActionType kind) {
-  switch (kind) {
-    case atNone: return "none";
-    case atMouseMove: return "mouseMove";
-    case atMouseButton: return "mouseButton";
-    case atWheel: return "wheel";
-    case atClick: return "click";
-    case atKey: return "key";
-    case atKeyPress: return "keyPress";
-    case atChars: return "chars";
-    case atSleep: return "sleep";
-    case atFocusWindow: return "focusWindow";
-    case atWaitPixel: return "waitPixel";
-    case atText: return "text";
-  }
-  return "";
-}
-
 }  // namespace tv
