@@ -1,54 +1,53 @@
 #include "dialogs/action_fields.h"
 
+#include <iterator>
+
 #include "playback/window_text.h"
 #include "util/text.h"
 
 namespace tv {
 
-std::optional<ActionDialogKind> DialogForKind(TActionType kind) {
-  switch (kind) {
-    case atMouseMove: return ActionDialogKind::MouseMove;
-    case atMouseButton:
-    case atClick: return ActionDialogKind::MouseBtn;
-    case atWheel: return ActionDialogKind::MouseWheel;
-    case atKey:
-    case atKeyPress: return ActionDialogKind::Key;
-    case atChars:
-    case atText: return ActionDialogKind::Chars;
-    case atSleep: return ActionDialogKind::Sleep;
-    case atFocusWindow: return ActionDialogKind::Window;
-    case atWaitPixel: return ActionDialogKind::Pixel;
-    default: return std::nullopt;
-  }
+namespace {
+
+struct DialogTexts {
+  ActionDialogKind dialog;
+  int caption;  // UI text numbers
+  int tip;
+  const char16_t* helpKeyword;
+};
+
+// One row per dialog, in the order of ActionDialogKind.
+constexpr DialogTexts kDialogTexts[] = {
+    {ActionDialogKind::MouseBtn, 737, 738, u"click"},
+    {ActionDialogKind::MouseMove, 750, 751, u"move"},
+    {ActionDialogKind::MouseWheel, 760, 761, u"wheel"},
+    {ActionDialogKind::Key, 730, 731, u"key"},
+    {ActionDialogKind::Sleep, 770, 771, u"wait"},
+    {ActionDialogKind::Chars, 725, 726, u"text"},
+    {ActionDialogKind::Window, 780, 781, u"window"},
+    {ActionDialogKind::Pixel, 790, 0, u"pixel"},
+};
+
+constexpr bool RowsInDialogOrder() {
+  for (size_t i = 0; i < std::size(kDialogTexts); ++i)
+    if (static_cast<size_t>(kDialogTexts[i].dialog) != i) return false;
+  return true;
+}
+static_assert(std::size(kDialogTexts) == static_cast<size_t>(kLastDialogKind) + 1 &&
+                  RowsInDialogOrder(),
+              "kDialogTexts holds one row per dialog, in the order of ActionDialogKind");
+
+const DialogTexts& TextsOf(ActionDialogKind dialog) {
+  return kDialogTexts[static_cast<size_t>(dialog)];
 }
 
-int DialogCaptionText(ActionDialogKind dialog) {
-  switch (dialog) {
-    case ActionDialogKind::MouseBtn: return 737;
-    case ActionDialogKind::MouseMove: return 750;
-    case ActionDialogKind::MouseWheel: return 760;
-    case ActionDialogKind::Key: return 730;
-    case ActionDialogKind::Sleep: return 770;
-    case ActionDialogKind::Chars: return 725;
-    case ActionDialogKind::Window: return 780;
-    case ActionDialogKind::Pixel: return 790;
-  }
-  return 0;
-}
+}  // namespace
 
-std::u16string DialogHelpKeyword(ActionDialogKind dialog) {
-  switch (dialog) {
-    case ActionDialogKind::MouseBtn: return u"click";
-    case ActionDialogKind::MouseMove: return u"move";
-    case ActionDialogKind::MouseWheel: return u"wheel";
-    case ActionDialogKind::Key: return u"key";
-    case ActionDialogKind::Sleep: return u"wait";
-    case ActionDialogKind::Chars: return u"text";
-    case ActionDialogKind::Window: return u"window";
-    case ActionDialogKind::Pixel: return u"pixel";
-  }
-  return {};
-}
+int DialogCaptionText(ActionDialogKind dialog) { return TextsOf(dialog).caption; }
+
+int DialogTipText(ActionDialogKind dialog) { return TextsOf(dialog).tip; }
+
+std::u16string DialogHelpKeyword(ActionDialogKind dialog) { return TextsOf(dialog).helpKeyword; }
 
 // --- mouse button and click ---------------------------------------------------------------------
 

@@ -9,17 +9,21 @@
 #include <string>
 #include <string_view>
 
+#include "macro/action_kinds.h"
 #include "macro/macro_action.h"
 #include "platform/geometry.h"
 
 namespace tv {
 
-enum class ActionDialogKind { MouseBtn, MouseMove, MouseWheel, Key, Sleep, Chars, Window, Pixel };
-
-// The dialog that edits a kind; none for atNone and kinds above atText.
-std::optional<ActionDialogKind> DialogForKind(TActionType kind);
+// The dialog that edits a kind (kActionKinds); none for atNone and kinds this program does not
+// know.
+inline std::optional<ActionDialogKind> DialogForKind(TActionType kind) {
+  return KindInfo(kind).dialog;
+}
 // The UI text of the dialog's caption.
 int DialogCaptionText(ActionDialogKind dialog);
+// The UI text of the hint above the dialog's fields; 0 for none.
+int DialogTipText(ActionDialogKind dialog);
 // The help keyword of the dialog's Help button.
 std::u16string DialogHelpKeyword(ActionDialogKind dialog);
 

@@ -11,13 +11,7 @@ namespace tv {
 
 namespace {
 
-ActionMarks KindMarksOf(const TMacroAction& a) {
-  switch (a.ActionType()) {
-    case atMouseMove: return kMarkMouseMove;
-    case atFocusWindow: return kMarkFocusWindow;
-    default: return 0;
-  }
-}
+ActionMarks KindMarksOf(const TMacroAction& a) { return KindInfo(a.ActionType()).treeMark; }
 
 // A typed number: the text trimmed of blanks and control characters, read as a decimal integer.
 int32_t NumberOr(std::u16string_view text, int32_t fallback) {
@@ -48,22 +42,15 @@ std::optional<uint32_t> WindowColour(int32_t index) {
 }
 
 int RowIconOf(const TMacroAction& a) {
-  switch (a.ActionType()) {
-    case atMouseMove: return kIconMove;
-    case atMouseButton:
-    case atClick:
-      switch (a.fParam1) {
-        case kButtonLeft: return kIconLeft;
-        case kButtonRight: return kIconRight;
-        case kButtonMiddle: return kIconMiddle;
-        case kButtonX1:
-        case kButtonX2: return kIconExtra;
-        default: return -1;
-      }
-    case atWheel: return kIconWheel;
-    case atSleep: return kIconSleep;
-    case atFocusWindow: return kIconFocusWindow;
-    default: return -1;
+  const int icon = KindInfo(a.ActionType()).icon;
+  if (icon != kIconOfButton) return icon;
+  switch (a.fParam1) {
+    case kButtonLeft: return kIconLeft;
+    case kButtonRight: return kIconRight;
+    case kButtonMiddle: return kIconMiddle;
+    case kButtonX1:
+    case kButtonX2: return kIconExtra;
+    default: return kIconNone;
   }
 }
 
@@ -108,7 +95,14 @@ void ApplyValueText(TMacroAction& a, std::u16string_view text, int32_t minSleep)
       a.fDelay = ms;
       return;
     }
-    default: return;
+    // A window's value is not edited in place; the other kinds have no value text.
+    case atNone:
+    case atKey:
+    case atKeyPress:
+    case atChars:
+    case atFocusWindow:
+    case atWaitPixel:
+    case atText: return;
   }
 }
 

@@ -39,6 +39,7 @@
 
 #include "app/app.h"
 #include "editor/row_view.h"
+#include "macro/action_kinds.h"
 #include "macro/macro_document.h"
 #include "platform/text_source.h"
 
@@ -65,16 +66,7 @@ inline constexpr uint32_t kWindowColours[5] = {
 // The colour of a window colour index; nullopt outside 0..4 (shown in the system colour).
 std::optional<uint32_t> WindowColour(int32_t index);
 
-// Row icons: the image index of the tree's twelve icons for each kind, -1 for none.
-inline constexpr int kIconFocusWindow = 0;
-inline constexpr int kIconSleep = 1;
-inline constexpr int kIconMove = 3;
-inline constexpr int kIconLeft = 4;
-inline constexpr int kIconMiddle = 5;
-inline constexpr int kIconRight = 6;
-inline constexpr int kIconExtra = 7;
-inline constexpr int kIconWheel = 8;
-inline constexpr int kTreeIconCount = 12;
+// The image index among the tree's icons (kIcon..., macro/action_kinds.h), -1 for none.
 int RowIconOf(const TMacroAction& action);
 
 // What the tree keys C, D and R put into the click dialog.

@@ -3,63 +3,44 @@
 #include <string>
 #include <vector>
 
+#include "macro/action_kinds.h"
 #include "util/text.h"
 
 namespace tv {
 
 namespace {
 
-enum Kind : int {
-  kNone = -1,
-  kMouseMove = 0,
-  kMouseButton = 1,
-  kWheel = 2,
-  kClick = 3,
-  kKey = 4,
-  kKeyPress = 5,
-  kChars = 6,
-  kSleep = 7,
-  kFocusWindow = 8,
-  kWaitPixel = 9,
-  kText = 10,
-};
-
-constexpr int32_t kHorizontalWheel = 0x1000;
-
 std::u16string Number(int64_t value) { return ToU16(std::to_string(value)); }
 
 std::u16string PointText(int32_t x, int32_t y) { return Number(x) + u", " + Number(y); }
 
 // Left, right and any other button: the first, second or third of three texts.
-int ByButton(int32_t button, int left, int right, int other) {
-  return button == 1 ? left : button == 2 ? right : other;
+int ByButton(int32_t button, const int (&texts)[3]) {
+  return button == kButtonLeft ? texts[0] : button == kButtonRight ? texts[1] : texts[2];
 }
 
 }  // namespace
 
 std::u16string ActionDescription(const ActionTextFields& a, const TextSource& texts) {
   auto t = [&texts](int number) { return texts.Text(number); };
-  switch (a.kind) {
-    case kMouseMove: return t(600);
-    case kMouseButton:
-      return t(ByButton(a.param1, 601, 602, 603)) + u" " + t(a.param2 > 0 ? 604 : 605);
-    case kWheel:
-      if (a.param1 == kHorizontalWheel) return t(609) + u" " + t(a.param2 > 0 ? 610 : 611);
-      return t(612) + u" " + t(a.param2 > 0 ? 622 : 623);
-    case kClick:
+  const ActionWords& words = KindInfo(a.kind).words;
+  switch (words.form) {
+    case WordForm::Nothing: return {};
+    case WordForm::Word: return t(words.first[0]);
+    case WordForm::ButtonAndPress:
+      return t(ByButton(a.param1, words.first)) + u" " +
+             t(a.param2 > 0 ? words.second[0] : words.second[1]);
+    case WordForm::WheelTurn: {
+      // Any other axis reads as the vertical wheel.
+      const int(&axis)[3] =
+          static_cast<uint32_t>(a.param1) == kWheelHorizontal ? words.first : words.second;
+      return t(axis[0]) + u" " + t(a.param2 > 0 ? axis[1] : axis[2]);
+    }
+    case WordForm::ClickByCount:
       // Only a count of exactly 2 reads as a double click; 3 and more read as a click.
-      return a.count == 2 ? t(ByButton(a.param1, 619, 620, 621))
-                          : t(ByButton(a.param1, 606, 607, 608));
-    case kSleep: return t(616);
-    case kFocusWindow: return t(617);
-    // Kinds that never have a row still get a word, for tools that list every action.
-    case kKey: return t(613);
-    case kKeyPress: return t(614);
-    case kChars:
-    case kText: return t(615);
-    case kWaitPixel: return t(618);
-    default: return {};
+      return t(ByButton(a.param1, a.count == 2 ? words.second : words.first));
   }
+  return {};
 }
 
 std::u16string FocusWindowValue(std::u16string_view text) {
@@ -81,15 +62,23 @@ std::u16string FocusWindowValue(std::u16string_view text) {
 }
 
 std::u16string ActionParam1String(const ActionTextFields& a) {
-  switch (a.kind) {
-    case kMouseMove: return PointText(a.param1, a.param2);
-    case kMouseButton:
-    case kClick: return PointText(a.param3, a.param4);
-    case kWheel: return Number(a.param2);
-    case kSleep: return Number(a.param1) + u" ms";
-    case kFocusWindow: return FocusWindowValue(a.text);
-    default: return {};
+  if (!IsKnownKind(a.kind)) return {};
+  switch (static_cast<TActionType>(a.kind)) {
+    case atMouseMove: return PointText(a.param1, a.param2);
+    case atMouseButton:
+    case atClick: return PointText(a.param3, a.param4);
+    case atWheel: return Number(a.param2);
+    case atSleep: return Number(a.param1) + u" ms";
+    case atFocusWindow: return FocusWindowValue(a.text);
+    // Kinds without a value text (none of them has a row).
+    case atNone:
+    case atKey:
+    case atKeyPress:
+    case atChars:
+    case atWaitPixel:
+    case atText: return {};
   }
+  return {};
 }
 
 std::u16string ActionParam2String(const ActionTextFields& a) { return PointText(a.param3, a.param4); }

@@ -14,7 +14,7 @@ namespace tv {
 
 // The action fields the texts depend on.
 struct ActionTextFields {
-  int kind = -1;  // TActionType: -1 atNone, 0 atMouseMove ... 10 atText
+  int kind = atNone;  // a TActionType, or any other value a file carried
   int32_t param1 = 0;
   int32_t param2 = 0;
   int32_t param3 = 0;

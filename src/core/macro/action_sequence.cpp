@@ -4,6 +4,8 @@
 #include <bit>
 #include <cassert>
 
+#include "macro/action_kinds.h"
+
 namespace tv {
 
 namespace {
@@ -23,11 +25,7 @@ ActionSequence::ActionSequence() = default;
 ActionSequence::~ActionSequence() { Clear(); }
 
 ActionMarks ActionSequence::KindMark(const TMacroAction& action) {
-  switch (action.ActionType()) {
-    case atFocusWindow: return kMarkFocusWindow;
-    case atMouseMove: return kMarkMouseMove;
-    default: return 0;
-  }
+  return KindInfo(action.ActionType()).treeMark;
 }
 
 ActionSequence::Block* ActionSequence::NewBlock() {

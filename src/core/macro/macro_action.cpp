@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
 
+#include "macro/action_kinds.h"
 #include "macro/byte_stream.h"
 
 namespace tv {
@@ -46,6 +48,30 @@ bool TMacroAction::operator==(const TMacroAction& o) const {
 }
 
 namespace {
+
+// The number of TActionType's enumerators. The switch makes the compiler name a kind added to the
+// enumeration, and the assertion below then asks for its row in kActionKinds.
+constexpr size_t KindCount() {
+  size_t count = 0;
+  for (int value = -128; value < 128; ++value) {
+    switch (static_cast<TActionType>(value)) {
+      case atNone:
+      case atMouseMove:
+      case atMouseButton:
+      case atWheel:
+      case atClick:
+      case atKey:
+      case atKeyPress:
+      case atChars:
+      case atSleep:
+      case atFocusWindow:
+      case atWaitPixel:
+      case atText: ++count; break;
+    }
+  }
+  return count;
+}
+static_assert(std::size(kActionKinds) == KindCount(), "every kind has its row in kActionKinds");
 
 void WriteText(ByteWriter& out, const std::u16string& text) {
   out.WriteInt32(static_cast<int32_t>(text.size() * 2));
@@ -145,24 +171,6 @@ bool TMacroAction::LoadFromStream(ByteReader& in, ActionRecordFacts* facts) {
   facts->commentLength = commentLength;
   complete = ReadText(in, commentLength, fComment) && complete;
   return complete;
-}
-
-const char* ActionTypeName(TActionType kind) {
-  switch (kind) {
-    case atNone: return "none";
-    case atMouseMove: return "mouseMove";
-    case atMouseButton: return "mouseButton";
-    case atWheel: return "wheel";
-    case atClick: return "click";
-    case atKey: return "key";
-    case atKeyPress: return "keyPress";
-    case atChars: return "chars";
-    case atSleep: return "sleep";
-    case atFocusWindow: return "focusWindow";
-    case atWaitPixel: return "waitPixel";
-    case atText: return "text";
-  }
-  return "";
 }
 
 }  // namespace tv

@@ -19,7 +19,8 @@ class ByteReader;
 class ByteWriter;
 
 // The kind of an action. Stored as one signed byte; a file may carry any byte value, and an
-// unknown kind is kept as it came so that it is written back unchanged.
+// unknown kind is kept as it came so that it is written back unchanged. What each kind is
+// called, shown and edited with is in kActionKinds (macro/action_kinds.h).
 enum TActionType : int8_t {
   atNone = -1,        // the kind of a new action before it is set (byte 255 in files)
   atMouseMove = 0,    // Param1,2 start x, y; Param3,4 end x, y; Delay pause or glide time
@@ -178,9 +179,6 @@ class TMacroAction {
   uint32_t fBlockId = 0xFFFFFFFFu;  // the block of the document's list that holds the action
   TActionType fActionType = atNone;
 };
-
-// "none", "mouse move", ... for tools and logs; empty for a kind this program does not know.
-const char* ActionTypeName(TActionType kind);
 
 inline bool IsMove(const TMacroAction& a) { return a.ActionType() == atMouseMove; }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "macro/action_kinds.h"
 #include "macro/action_sequence.h"
 #include "macro/macro_action.h"
 
@@ -28,14 +29,14 @@ struct TPoint {
 // The view filter: bit k set means actions of kind k have tree rows. 399 = kinds 0, 1, 2, 3, 7
 // and 8 (moves, buttons, wheel, clicks, sleeps, window changes).
 inline constexpr uint16_t kDefaultActiveActions = 399;
-inline constexpr uint16_t KindBit(int kind) { return static_cast<uint16_t>(1u << kind); }
-inline constexpr uint16_t kMouseMoveKinds = KindBit(atMouseMove);
-inline constexpr uint16_t kMouseClickKinds =
-    KindBit(atMouseButton) | KindBit(atWheel) | KindBit(atClick);
-inline constexpr uint16_t kKeyKinds =
-    KindBit(atKey) | KindBit(atKeyPress) | KindBit(atChars) | KindBit(atText);
-inline constexpr uint16_t kSleepKinds = KindBit(atSleep);
-inline constexpr uint16_t kFocusKinds = KindBit(atFocusWindow);
+inline constexpr uint16_t kMouseMoveKinds = KindsShownBy(ViewFilterGroup::MouseMoves);
+inline constexpr uint16_t kMouseClickKinds = KindsShownBy(ViewFilterGroup::MouseClicks);
+inline constexpr uint16_t kKeyKinds = KindsShownBy(ViewFilterGroup::Keys);
+inline constexpr uint16_t kSleepKinds = KindsShownBy(ViewFilterGroup::Sleeps);
+inline constexpr uint16_t kFocusKinds = KindsShownBy(ViewFilterGroup::Focus);
+// A new document shows every command's kinds but the keys'.
+static_assert(kDefaultActiveActions ==
+              (kMouseMoveKinds | kMouseClickKinds | kSleepKinds | kFocusKinds));
 
 // Told about changes of the document. Every method has an empty default.
 class DocumentObserver {

@@ -5,6 +5,7 @@
 
 #include "app/messages.h"
 #include "input/markers.h"
+#include "macro/action_kinds.h"
 #include "playback/action_point.h"
 #include "playback/mouse_path.h"
 #include "playback/playback_wait.h"
@@ -460,6 +461,8 @@ size_t Player::ExecuteAction(size_t index) {
   const TMacroAction& a = Doc().At(index);
   // Whatever is typed or clicked would land in the text expander's window.
   if (!app_.fDoHidden && ForegroundIsTextExpander()) return 1;
+  // A kind this program does not know (from a file) sends nothing.
+  if (!IsKnownKind(a.ActionType())) return 1;
   const bool relative = Doc().RelativeMouseMove;
   const Point offset = waits_.MousePosWndOffset();
   size_t consumed = 1;
@@ -513,8 +516,11 @@ size_t Player::ExecuteAction(size_t index) {
       case atText:
         if (!a.fText.empty()) keys_.TypeText(a.fText, kPlaybackMarker);
         break;
-      default:  // sleeps, waits and unknown kinds send nothing
-        return 1;
+      // Sleeps and waits send nothing (the run loop waits for them).
+      case atNone:
+      case atSleep:
+      case atFocusWindow:
+      case atWaitPixel: return 1;
     }
   }
   return consumed;
@@ -762,7 +768,15 @@ void Player::ShowActionPreview(size_t index) {
       feedback_.ShowPixelMark(index, Point{a.fParam1, a.fParam2} + PreviewOffset(index), true,
                               static_cast<Color>(a.fParam3));
       break;
-    default: break;
+    // Nothing on the screen to point at.
+    case atNone:
+    case atWheel:
+    case atKey:
+    case atKeyPress:
+    case atChars:
+    case atSleep:
+    case atFocusWindow:
+    case atText: break;
   }
 }
 

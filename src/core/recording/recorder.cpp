@@ -664,8 +664,16 @@ void Recorder::TrimStopGesture() {
       case atSleep: return true;
       case atMouseButton:
       case atClick: return onTaskBar_.count(&a) != 0;
-      default: return false;
+      case atNone:
+      case atWheel:
+      case atKey:
+      case atKeyPress:
+      case atChars:
+      case atFocusWindow:
+      case atWaitPixel:
+      case atText: return false;
     }
+    return false;  // a kind this program does not know
   };
   size_t end = *last + 1;  // one past the block's last action
   if (end <= start || !partOfTheWay(doc_.At(end - 1))) return;

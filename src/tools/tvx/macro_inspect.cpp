@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/version.h"
+#include "macro/action_kinds.h"
 #include "util/text.h"
 
 namespace tv::tvx {
@@ -50,7 +51,7 @@ std::string RecordProblem(const RecordInfo& r) {
       "record " + std::to_string(r.index) + " at offset " + std::to_string(r.offset) + ": ";
   if (!r.facts.kindPaddingZero) return where + "bytes 1-3 of the kind field are not zero";
   const int kind = r.action->ActionType();
-  if (kind < atNone || kind > kLastActionType)
+  if (!IsKnownKind(kind))
     return where + "unknown action kind " + std::to_string(kind);
   for (auto [name, length] :
        {std::pair{"text", r.facts.textLength}, std::pair{"comment", r.facts.commentLength}}) {
@@ -312,9 +313,8 @@ class Reader {
 
 TActionType ParseKind(const Json& j, const std::string& where) {
   if (j.is_string()) {
-    for (int k = atNone; k <= kLastActionType; ++k)
-      if (j.get_ref<const std::string&>() == ActionTypeName(static_cast<TActionType>(k)))
-        return static_cast<TActionType>(k);
+    for (const ActionKindInfo& k : kActionKinds)
+      if (j.get_ref<const std::string&>() == k.name) return k.kind;
     throw JsonError(where + ".kind: unknown kind \"" + j.get<std::string>() + "\"");
   }
   if (j.is_number_integer()) {

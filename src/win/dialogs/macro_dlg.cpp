@@ -102,8 +102,7 @@ void TMacroDlg::Init() {
   SetTag(hwnd_, captionTag);
   SetWindowTextW(hwnd_, W(Texts().Text(captionTag)).c_str());
   picture_ = CreateChild(hwnd_, L"Static", L"", SS_OWNERDRAW, kIdPicture, nullptr);
-  static constexpr int kTips[] = {738, 751, 761, 731, 771, 726, 781, 0};
-  const int tipTag = kTips[static_cast<int>(kind_)];
+  const int tipTag = DialogTipText(kind_);
   if (tipTag != 0) tip_ = AddLabel(tipTag);
   CreateFields();
   ok_ = CreateChild(hwnd_, L"Button", W(Texts().Text(3)), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,

@@ -236,6 +236,28 @@ TEST(MacroTreeEditing, EditableCellsByColumn) {
   EXPECT_EQ(f.tree.RowIcon(4), -1);
 }
 
+// A file may carry kinds this program does not know; a filter that admits one (a set with every
+// bit on) gives it a plain row: no words, no value, no icon, and an edited value changes nothing.
+TEST(MacroTreeRows, AKindThisProgramDoesNotKnowHasAPlainRow) {
+  TreeFixture f;
+  f.doc.SaveMousePath = true;
+  std::vector<std::unique_ptr<TMacroAction>> l;
+  l.push_back(TreeFixture::Move(1, 1, 2, 2));
+  l.push_back(TreeFixture::Action(static_cast<TActionType>(11), 7, 8, 9, 10));
+  l.push_back(TreeFixture::Move(2, 2, 3, 3));  // not a follower: a row of its own
+  l.push_back(TreeFixture::Action(static_cast<TActionType>(77), 7, 8, 9, 10));  // no filter bit
+  f.Load(List(l));
+  f.doc.SetActiveActions(0xFFFF);
+  ASSERT_EQ(f.tree.RowCount(), 3u);
+  EXPECT_EQ(f.tree.CellText(1, kColAction), u"");
+  EXPECT_EQ(f.tree.CellText(1, kColValue), u"");
+  EXPECT_EQ(f.tree.RowIcon(1), kIconNone);
+  EXPECT_EQ(f.tree.RowIcon(2), kIconMove);
+  f.tree.NewText(1, kColValue, u"5, 7 \u00BB 1, 2");
+  EXPECT_EQ(f.doc.At(1), *TreeFixture::Action(static_cast<TActionType>(11), 7, 8, 9, 10));
+  EXPECT_TRUE(f.tree.CheckRowMarks());
+}
+
 TEST(MacroTreeEditing, ValueTextsFollowTheParsingRules) {
   struct Case {
     TActionType kind;

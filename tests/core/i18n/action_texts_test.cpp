@@ -93,6 +93,17 @@ TEST(ActionTexts, NewActionShowsTwoEmptyCells) {
   EXPECT_EQ(ActionParam1String(fresh), u"");
 }
 
+// A file may carry any kind byte; the texts of a kind this program does not know are empty,
+// whatever the action's fields hold.
+TEST(ActionTexts, KindsThisProgramDoesNotKnowHaveNoTexts) {
+  NumberTexts texts;
+  for (int kind : {11, 12, 15, 100, 127, -2, -128, 255, 1000, -1000}) {
+    ActionTextFields a{kind, 1, 120, 3, 4, 2, u"a|b|c"};
+    EXPECT_EQ(ActionDescription(a, texts), u"") << "kind " << kind;
+    EXPECT_EQ(ActionParam1String(a), u"") << "kind " << kind;
+  }
+}
+
 TEST(ActionTexts, OfMacroActionsInTheirLanguage) {
   NumberTexts texts;
   TMacroAction release(atMouseButton);

@@ -442,6 +442,24 @@ TEST_F(PlayerTest, ClicksDoubleClicksButtonsAndWheelsGoOutWithThePlaybackMarker)
   for (const auto& e : sink.events) EXPECT_EQ(e.marker, kPlaybackMarker) << e.Text();
 }
 
+// A file may carry kinds this program does not know, with any count; a filter that admits one
+// (a set with every bit on) still plays nothing for it, at once, and shows no preview.
+TEST_F(PlayerTest, KindsThisProgramDoesNotKnowSendNothing) {
+  player.Options.RestoreMousePos = false;
+  doc().SetActiveActions(0xFFFF);
+  Add(static_cast<TActionType>(11), 0).fCount = 1000000;
+  Add(static_cast<TActionType>(15), 0).fCount = 3;
+  Click(5, 6, 0);
+  player.PlayActExecute();
+  EXPECT_THAT(sink.Texts(), ElementsAre("move 5,6", "down 1 5,6", "up 1 5,6"));
+  EXPECT_LT(clock.messagePumps, 1000u) << "no pass over the unknown action's count";
+  for (size_t i : {0u, 1u}) {
+    feedback.log.clear();
+    player.ShowActionPreview(i);
+    EXPECT_THAT(feedback.log, ElementsAre("hide all")) << i;
+  }
+}
+
 TEST_F(PlayerTest, NothingIsPlayedIntoATextExpanderUnlessHidden) {
   desktop.foreground = desktop.AddWindow(u"Quillet - Snippets", u"QuilletMain", {0, 0, 10, 10});
   Click(5, 5);
