@@ -129,14 +129,16 @@ bool Open(const std::wstring& exe, const std::wstring& file, Opened& out) {
   return true;
 }
 
-// The program's private memory in bytes (0 when it cannot be read).
+// The program's private memory in bytes (its working set where the private bytes are not
+// reported; 0 when neither can be read).
 double PrivateBytes(HANDLE process) {
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
   if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                             sizeof counters))
     return 0;
-  return static_cast<double>(counters.PrivateUsage);
+  if (counters.PrivateUsage > 0) return static_cast<double>(counters.PrivateUsage);
+  return static_cast<double>(counters.WorkingSetSize);
 }
 
 // Closes the program, answering No to the question whether to save.
@@ -228,8 +230,9 @@ int wmain(int argc, wchar_t** argv) {
           Median(open), Median(floor));
   wprintf(L"program memory: %.1f MB, with one action %.1f MB: %.1f bytes per action\n",
           Median(bytes) / 1048576.0, Median(floorBytes) / 1048576.0, perAction);
-  wprintf(L"RESULT|program bytes per action (%d-bit)|%.1f B|-|<= 100 B\n",
-          static_cast<int>(sizeof(void*) * 8), perAction);
+  if (perAction > 0)
+    wprintf(L"RESULT|program bytes per action (%d-bit)|%.1f B|-|<= 100 B\n",
+            static_cast<int>(sizeof(void*) * 8), perAction);
   wprintf(L"scroll to the end and back (End, Home):     %.0f ms\n", Median(scroll));
   wprintf(L"select all (Ctrl+A):                         %.0f ms\n", Median(selectAll));
   wprintf(L"mouse moves off (SyncRows):                  %.0f ms\n", Median(filterOff));
