@@ -5,9 +5,44 @@
 #include <iterator>
 
 #include "macro/action_kinds.h"
+#include "macro/action_pool.h"
 #include "macro/byte_stream.h"
 
 namespace tv {
+
+namespace {
+
+// Under AddressSanitizer every action comes from the heap, so that a use after free is still
+// reported.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooledActions = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooledActions = false;
+#else
+constexpr bool kPooledActions = true;
+#endif
+#else
+constexpr bool kPooledActions = true;
+#endif
+
+FixedSizePool& ActionPool() {
+  // Never destroyed: actions may still be freed while static objects go at exit.
+  static FixedSizePool* const pool = new FixedSizePool(sizeof(TMacroAction), alignof(TMacroAction));
+  return *pool;
+}
+
+}  // namespace
+
+void* TMacroAction::operator new(size_t size) {
+  if (!kPooledActions || size != sizeof(TMacroAction)) return ::operator new(size);
+  return ActionPool().Allocate();
+}
+
+void TMacroAction::operator delete(void* action, size_t size) noexcept {
+  if (!kPooledActions || size != sizeof(TMacroAction)) return ::operator delete(action);
+  ActionPool().Free(action);
+}
 
 static_assert(std::endian::native == std::endian::little ||
               std::endian::native == std::endian::big);

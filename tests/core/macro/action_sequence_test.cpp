@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
+#include <thread>
+#include <vector>
+
+#include "macro/action_pool.h"
 
 namespace tv {
 namespace {
@@ -140,6 +146,95 @@ TEST(ActionSequence, AssignBuildsBlocksAndKindMarks) {
   seq.At(4998).SetActionType(atClick);
   seq.RefreshKindMark(4998);
   EXPECT_EQ(seq.PrevMarked(4999, kMarkFocusWindow), 4995u);
+}
+
+// Every live object keeps its own bytes while others are taken and given back in a shuffled
+// order across many slabs, freed room is used again, and the slabs go back to the heap once
+// their objects are gone (all but the one spare).
+TEST(FixedSizePool, ObjectsStayApartAndEmptySlabsAreReturned) {
+  const struct {
+    size_t size, align;
+  } kShapes[] = {{1, 1}, {24, 8}, {56, 8}, {100, 4}, {48, alignof(std::max_align_t)}};
+  for (const auto& shape : kShapes) {
+    const size_t size = shape.size, align = shape.align;
+    SCOPED_TRACE(::testing::Message() << size << " bytes aligned to " << align);
+    FixedSizePool pool(size, align);
+    ASSERT_GE(pool.ObjectSize(), size);
+    const size_t n = pool.ObjectsPerSlab() * 5 + 3;
+    struct Live {
+      unsigned char* p;
+      unsigned char tag;
+    };
+    std::vector<Live> live;
+    std::mt19937 random(static_cast<unsigned>(size + align));
+    auto take = [&] {
+      auto* p = static_cast<unsigned char*>(pool.Allocate());
+      ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u);
+      auto tag = static_cast<unsigned char>(random());
+      std::memset(p, tag, size);
+      live.push_back({p, tag});
+    };
+    auto giveBack = [&](size_t i) {
+      std::swap(live[i], live.back());
+      pool.Free(live.back().p);
+      live.pop_back();
+    };
+    for (size_t i = 0; i < n; ++i) take();
+    // Free every third object at random, then fill the holes again.
+    std::shuffle(live.begin(), live.end(), random);
+    for (size_t i = 0; i < n / 3; ++i) giveBack(0);
+    const size_t slabsBefore = pool.SlabCount();
+    for (size_t i = 0; i < n / 3; ++i) take();
+    EXPECT_EQ(pool.SlabCount(), slabsBefore) << "freed room is used before new slabs";
+    for (const Live& l : live) {
+      for (size_t b = 0; b < size; ++b) ASSERT_EQ(l.p[b], l.tag);
+    }
+    std::vector<unsigned char*> addresses;
+    for (const Live& l : live) addresses.push_back(l.p);
+    std::sort(addresses.begin(), addresses.end());
+    for (size_t i = 1; i < addresses.size(); ++i)
+      ASSERT_GE(static_cast<size_t>(addresses[i] - addresses[i - 1]), size) << "overlap";
+    while (!live.empty()) giveBack(random() % live.size());
+    EXPECT_LE(pool.SlabCount(), 1u);
+    // An empty pool takes objects as a new one does.
+    for (size_t i = 0; i < n; ++i) take();
+    EXPECT_EQ(pool.SlabCount(), (n + pool.ObjectsPerSlab() - 1) / pool.ObjectsPerSlab());
+    while (!live.empty()) giveBack(live.size() - 1);
+  }
+}
+
+// Two threads taking and freeing at once never get the same object.
+TEST(FixedSizePool, ThreadsShareThePool) {
+  FixedSizePool pool(sizeof(uint64_t));
+  auto work = [&pool](uint64_t id) {
+    std::vector<uint64_t*> mine;
+    for (int round = 0; round < 200; ++round) {
+      for (int i = 0; i < 300; ++i) {
+        auto* p = static_cast<uint64_t*>(pool.Allocate());
+        *p = id;
+        mine.push_back(p);
+      }
+      for (uint64_t* p : mine)
+        if (*p != id) return false;
+      std::vector<uint64_t*> kept;
+      for (size_t i = 0; i < mine.size(); ++i) {
+        if (i % 2 == 0)
+          pool.Free(mine[i]);
+        else
+          kept.push_back(mine[i]);
+      }
+      mine = std::move(kept);
+    }
+    for (uint64_t* p : mine) pool.Free(p);
+    return true;
+  };
+  bool okA = false;
+  std::thread other([&] { okA = work(1); });
+  bool okB = work(2);
+  other.join();
+  EXPECT_TRUE(okA);
+  EXPECT_TRUE(okB);
+  EXPECT_LE(pool.SlabCount(), 1u);
 }
 
 }  // namespace
