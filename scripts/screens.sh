@@ -171,24 +171,28 @@ write_twice_config
 SHOT_LOCALE=de_DE.UTF-8 SHOT_CLASS='#32770' SHOT_TITLE=Einstellungen \
   SHOT_STEPS="SettingsAct dlgkey:0x28 dlgkey:0x28" shot settings-hotkeys-twice-de-96 96
 rm -f "$CONFIG"
-# Balloon help: at the start/stop recording hotkey box (the pixel dialog's settings link opens
-# the settings there), and at the row of a window action whose wait failed (the tray balloon
-# about it clicked), with the screen around each.
-cat >"$FIX/wait.json" <<JSON
-{"format": "tavolix-macro", "writerVersion": 1000055, "neededVersion": 1000031, "monitors": 1,
+# A macro of the JSON actions on standard input (one per line), with the header every fixture
+# here shares, built into FIX/NAME.tvx.
+build_fixture() {  # NAME
+  { echo '{"format": "tavolix-macro", "writerVersion": 1000055, "neededVersion": 1000031, "monitors": 1,
  "desktop": {"left": 0, "top": 0, "right": 1600, "bottom": 1000},
  "speed": 100, "showMouseMoves": true, "showMouseClicks": true, "showKeys": false,
  "showSleeps": true, "showFocus": true, "saveMousePath": false, "pathMode": 0,
  "repeatCount": 1, "relativeMouseMove": false,
- "actions": [
+ "actions": ['; cat; echo ']}'; } >"$FIX/$1.json"
+  wine "$BIN/tvx.exe" build "$(winepath -w "$FIX/$1.json")" "$(winepath -w "$FIX/$1.tvx")" \
+    >/dev/null 2>&1
+}
+# Balloon help: at the start/stop recording hotkey box (the pixel dialog's settings link opens
+# the settings there), and at the row of a window action whose wait failed (the tray balloon
+# about it clicked), with the screen around each.
+build_fixture wait <<JSON
   {"kind": "sleep", "delay": 10, "param1": 10},
   {"kind": "sleep", "delay": 10, "param1": 10},
   {"kind": "focusWindow", "delay": 196609, "param3": 300, "param4": 200,
    "text": "nowhere.exe|No such window|TvNoSuchClass"},
-  {"kind": "sleep", "delay": 10, "param1": 10}]}
+  {"kind": "sleep", "delay": 10, "param1": 10}
 JSON
-wine "$BIN/tvx.exe" build "$(winepath -w "$FIX/wait.json")" "$(winepath -w "$FIX/wait.tvx")" \
-  >/dev/null 2>&1
 for dpi in 96 144; do
   SHOT_CLASS=TBubbleHelpDlg SHOT_AROUND=$((dpi * 2)) SHOT_STEPS="msg:0x45A:2" \
     shot "balloon-settings-$dpi" "$dpi"
@@ -198,20 +202,12 @@ done
 # The command bar idle, recording, playing and paused, at both resolutions: every button stays
 # where it is, only captions and states change (bar-states-DPI.png puts the four bars one
 # below the other). A minute of sleep plays long enough for the picture.
-cat >"$FIX/bar.json" <<JSON
-{"format": "tavolix-macro", "writerVersion": 1000055, "neededVersion": 1000031, "monitors": 1,
- "desktop": {"left": 0, "top": 0, "right": 1600, "bottom": 1000},
- "speed": 100, "showMouseMoves": true, "showMouseClicks": true, "showKeys": false,
- "showSleeps": true, "showFocus": true, "saveMousePath": false, "pathMode": 0,
- "repeatCount": 1, "relativeMouseMove": false,
- "actions": [
+build_fixture bar <<JSON
   {"kind": "sleep", "delay": 60000, "param1": 60000},
   {"kind": "sleep", "delay": 60000, "param1": 60000},
   {"kind": "focusWindow", "delay": 60, "param3": 300, "param4": 200,
-   "text": "nowhere.exe|Report|TvNoSuchClass"}]}
+   "text": "nowhere.exe|Report|TvNoSuchClass"}
 JSON
-wine "$BIN/tvx.exe" build "$(winepath -w "$FIX/bar.json")" "$(winepath -w "$FIX/bar.tvx")" \
-  >/dev/null 2>&1
 BAR="$(winepath -w "$FIX/bar.tvx")"
 for dpi in 96 144; do
   shot "bar-idle-$dpi" "$dpi" -load="$BAR"
