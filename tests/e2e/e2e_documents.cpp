@@ -79,11 +79,20 @@ std::optional<DWORD> RunToFile(const std::wstring& name, const std::vector<std::
   return code;
 }
 
+std::optional<std::string> TvxDumpText(const TempFolder& folder, const std::wstring& file) {
+  // A file of its own each time: the previous reader's handle may outlive its process for a
+  // moment, and a second dump into the same file would then fail to open it.
+  static int dumps = 0;
+  const std::wstring outPath = folder.File(L"dump-" + std::to_wstring(++dumps) + L".txt");
+  if (RunToFile(L"tvx.exe", {L"dump", file}, outPath) != 0u) return std::nullopt;
+  return ReadFileBytes(outPath);
+}
+
 std::vector<std::string> TvxDump(const TempFolder& folder, const std::wstring& file) {
-  const std::wstring outPath = folder.File(L"dump.txt");
-  if (RunToFile(L"tvx.exe", {L"dump", file}, outPath) != 0u) return {};
+  const std::optional<std::string> dumped = TvxDumpText(folder, file);
+  if (!dumped) return {};
   std::vector<std::string> lines;
-  std::istringstream text(ReadFileBytes(outPath));
+  std::istringstream text(*dumped);
   bool wellFormed = false;
   for (std::string line; std::getline(text, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -36,6 +36,8 @@ std::string ReadFileBytes(const std::wstring& path);
 std::optional<DWORD> RunToFile(const std::wstring& name, const std::vector<std::wstring>& args,
                                const std::wstring& outFile);
 
+// What `tvx dump FILE` printed, or nothing unless it ended with 0.
+std::optional<std::string> TvxDumpText(const TempFolder& folder, const std::wstring& file);
 // `tvx dump FILE`: its action lines ("#0 sleep delay=..."), or nothing unless tvx ended with 0
 // and called the file well-formed.
 std::vector<std::string> TvxDump(const TempFolder& folder, const std::wstring& file);

@@ -2,6 +2,7 @@
 
 #include <bcrypt.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <optional>
@@ -453,6 +454,16 @@ void MovePointer(POINT p) {
   SendInput(1, &in, sizeof(INPUT));
 }
 
+bool PlacePointer(POINT p) {
+  return WaitUntil([&] {
+    SetCursorPos(p.x, p.y);
+    // A position older than a tenth of a second is read back from the X server.
+    Sleep(150);
+    POINT now{};
+    return GetCursorPos(&now) && now.x == p.x && now.y == p.y;
+  });
+}
+
 void ClickHere(bool right) {
   INPUT inputs[2] = {};
   inputs[0].type = inputs[1].type = INPUT_MOUSE;
@@ -482,7 +493,10 @@ HWND PopupMenuOf(const Process& process) {
   return menus.empty() ? nullptr : menus.front();
 }
 
-std::optional<POINT> MenuItemFromBottom(HWND menu, int n) {
+namespace {
+
+// One pass of the pointer up through the menu; see MenuItemFromBottom.
+std::optional<POINT> ScanMenuFromBottom(HWND menu, int n) {
   RECT r{};
   if (!GetWindowRect(menu, &r)) return std::nullopt;
   // A highlighted item is filled edge to edge: its right end, clear of any text, shows it.
@@ -504,8 +518,12 @@ std::optional<POINT> MenuItemFromBottom(HWND menu, int n) {
   };
   for (int y = r.bottom - 3; y > r.top + 1; y -= 2) {
     MovePointer({x, y});
-    // The menu highlights the item under the pointer once it has seen the move (and takes the
-    // highlight from the item below, when the pointer came from there).
+    // Two round trips through the menu's thread: by the second it has read the move (input
+    // comes after sent messages) and drawn its highlight.
+    for (int i = 0; i < 2; ++i) {
+      DWORD_PTR ignored = 0;
+      SendMessageTimeoutW(menu, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+    }
     const bool lit = WaitUntil([&] { return highlighted(y); }, 150);
     if (itemBottom >= 0 && (!lit || !highlighted(itemBottom))) {
       if (auto item = itemEnds()) return item;
@@ -514,6 +532,20 @@ std::optional<POINT> MenuItemFromBottom(HWND menu, int n) {
       if (itemBottom < 0) itemBottom = y;
       itemTop = y;
     }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<POINT> MenuItemFromBottom(HWND menu, int n) {
+  // A highlight drawn late on a busy machine can split or hide an item; two passes that agree
+  // are taken.
+  std::optional<POINT> previous = ScanMenuFromBottom(menu, n);
+  for (int pass = 0; pass < 4 && IsWindow(menu); ++pass) {
+    const std::optional<POINT> again = ScanMenuFromBottom(menu, n);
+    if (again && previous && std::abs(again->y - previous->y) <= 2) return again;
+    previous = again;
   }
   return std::nullopt;
 }

@@ -70,6 +70,11 @@ void ClickAt(POINT p);
 // The user moves the pointer to a screen point (an injected absolute move, as a mouse makes:
 // windows see it move there, hooks report it).
 void MovePointer(POINT p);
+// Puts the pointer at a screen point where Windows keeps it and where the X server under Wine
+// keeps its own: injected moves do not carry the X server's along, a warp can be refused while
+// another client holds the pointer, and a window appearing later brings the pointer back to the
+// X server's place. False when the two never agreed in time.
+bool PlacePointer(POINT p);
 // The user presses a button at the pointer's place and lets it go.
 void ClickHere(bool right = false);
 // The user presses a key, with these modifier keys held (VK_CONTROL, VK_SHIFT, VK_MENU).

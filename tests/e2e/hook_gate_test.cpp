@@ -133,7 +133,7 @@ TEST_F(HooksRefused, WithoutQuestionsTheChangesAreKeptBesideTheSettings) {
   const auto kept = RecoveredFiles();
   ASSERT_EQ(kept.size(), 1u);
   const auto lines = TvxDump(folder, folder.File(kept[0]));
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 1u) << TvxDumpText(folder, folder.File(kept[0])).value_or("tvx failed");
   EXPECT_NE(lines[0].find("delay=300"), std::string::npos) << lines[0];
 }
 

@@ -106,9 +106,7 @@ class Recording : public ::testing::Test {
   }
 
   std::vector<DumpedAction> Dump(const std::wstring& path) {
-    const std::wstring out = folder.File(L"dump.txt");
-    EXPECT_EQ(RunToFile(L"tvx.exe", {L"dump", path}, out), 0u);
-    const std::string text = ReadFileBytes(out);
+    const std::string text = TvxDumpText(folder, path).value_or("tvx failed");
     EXPECT_NE(text.find("well-formed"), std::string::npos) << text;
     return ParseDump(text);
   }
@@ -131,7 +129,7 @@ TEST_F(Recording, TheUsersMouseOnTwoWindowsBecomesAMacro) {
   // Under Wine the X server keeps its own pointer, which injected moves do not carry along: a
   // window appearing later under it (the program's own, at start) brings the pointer back to
   // wherever an earlier SetCursorPos left it, and that move would be recorded. Put it here too.
-  SetCursorPos(400, 500);
+  ASSERT_TRUE(PlacePointer({400, 500}));
 
   // Recording starts from the command line, the program staying out of the way in the tray.
   ASSERT_TRUE(app.Start({L"-record", L"-minimized"}));
@@ -272,7 +270,7 @@ TEST_F(Recording, AUserFasterThanTheProgramKeepsTheirTime) {
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == targetA.Hwnd(); }));
   // Where the next scenario expects the X server's own pointer (see the first scenario).
   Drive("move 200 300\n");
-  SetCursorPos(200, 300);
+  ASSERT_TRUE(PlacePointer({200, 300}));
   ASSERT_TRUE(app.Start({L"-record", L"-minimized"}));
   HWND main = app.WaitForWindow(L"TtvMain", false);
   ASSERT_NE(main, nullptr);
@@ -376,7 +374,7 @@ TEST_F(Recording, StoppedThroughTheBarsMenuTheTrayMenuOrTheHotkeyTheMacroIsWhatT
     SetWindowPos(main, nullptr, mainPlace.left, mainPlace.top, mainPlace.right - mainPlace.left,
                  mainPlace.bottom - mainPlace.top, SWP_NOZORDER | SWP_NOACTIVATE);
     Drive("move 200 300\n");
-    SetCursorPos(200, 300);
+    ASSERT_TRUE(PlacePointer({200, 300}));
     // The user has just started the program: its window is in front.
     SetForegroundWindow(main);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main; }));

@@ -24,10 +24,10 @@ namespace {
 
 // The header lines of `tvx dump FILE` ("speed: ...", "repeat count: ..."), or nothing.
 std::vector<std::string> DumpHeader(const TempFolder& folder, const std::wstring& file) {
-  const std::wstring out = folder.File(L"dump.txt");
-  if (RunToFile(L"tvx.exe", {L"dump", file}, out) != std::optional<DWORD>(0)) return {};
+  const std::optional<std::string> dumped = TvxDumpText(folder, file);
+  if (!dumped) return {};
   std::vector<std::string> lines;
-  std::istringstream text(ReadFileBytes(out));
+  std::istringstream text(*dumped);
   for (std::string line; std::getline(text, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind("#", 0) != 0) lines.push_back(line);
