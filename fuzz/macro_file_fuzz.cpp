@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/document_commands.h"
 #include "macro/byte_stream.h"
-#include "macro/document_commands.h"
 #include "macro_inspect.h"
 #include "platform/memory_file_system.h"
 

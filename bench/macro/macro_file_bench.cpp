@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/document_commands.h"
 #include "app/version.h"
-#include "macro/document_commands.h"
 #include "util/text.h"
 
 namespace {

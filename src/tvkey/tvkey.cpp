@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "app/messages.h"
+#include "input/input_codes.h"
 #include "input/markers.h"
 
 namespace {

@@ -21,8 +21,4 @@ inline constexpr uint32_t WM_VERSIONQUERY = 0x44A;
 inline constexpr uint32_t WM_OPENSETTINGSHINT = 0x45A;
 inline constexpr uint32_t WM_DLGHOTKEY = 0x45C;
 
-// Wheel axes as the hook library reports them (the MOUSEEVENTF_WHEEL / _HWHEEL values).
-inline constexpr uint32_t kWheelVertical = 0x0800;
-inline constexpr uint32_t kWheelHorizontal = 0x1000;
-
 }  // namespace tv

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "i18n/action_texts.h"
 #include "i18n/format.h"
+#include "macro/action_texts.h"
 #include "util/text.h"
 
 namespace tv {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/commands.h"
 #include "i18n/default_texts.h"
 #include "i18n/text_conventions.h"
 #include "util/text.h"
@@ -120,10 +119,6 @@ void TFTLanguage::TranslateAction(int tag, std::u16string& caption, std::u16stri
   } catch (...) {
     ReportError(kErrorReadingLanguageDll);
   }
-}
-
-void TFTLanguage::TranslateAction(Command& action) {
-  TranslateAction(action.tag, action.caption, action.hint);
 }
 
 bool TFTLanguage::IsExcluded(const void* component) const {

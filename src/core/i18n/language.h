@@ -12,8 +12,6 @@
 
 namespace tv {
 
-struct Command;
-
 // The fixed English error strings: they are shown where no text can be looked up.
 inline constexpr std::u16string_view kSourceDllNotFound = u"Source Dll not Found!";
 inline constexpr std::u16string_view kErrorReadingLanguageDll = u"Error reading from language DLL.";
@@ -50,7 +48,6 @@ class TFTLanguage {
   std::u16string CleanText(int index);
   // Caption (and hint) of a command from its tag; nothing for tag <= 0 or without a language.
   // A language without that text leaves the designed English caption.
-  void TranslateAction(Command& action);
   void TranslateAction(int tag, std::u16string& caption, std::u16string& hint);
   // Translates a form and everything it owns; see translation_target.h.
   void Translate(TranslationTarget* target);

@@ -5,6 +5,11 @@
 
 namespace tv {
 
+// Wheel axes as the hook library reports them and atWheel keeps them (the MOUSEEVENTF_WHEEL /
+// _HWHEEL values).
+inline constexpr uint32_t kWheelVertical = 0x0800;
+inline constexpr uint32_t kWheelHorizontal = 0x1000;
+
 namespace mouse_flags {  // MOUSEEVENTF_*
 inline constexpr uint32_t kMove = 0x0001;
 inline constexpr uint32_t kLeftDown = 0x0002;

@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-// kWheelVertical / kWheelHorizontal: the wheel axes of atWheel's Param1, the same values the
-// hook library reports.
-#include "app/messages.h"
+// kWheelVertical / kWheelHorizontal: the wheel axes of atWheel's Param1.
+#include "input/input_codes.h"
 
 namespace tv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "macro/document_commands.h"
+#include "app/document_commands.h"
 #include "util/text.h"
 
 namespace tv {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/app.h"
-#include "macro/document_commands.h"
+#include "app/document_commands.h"
 #include "platform/desktop.h"
 #include "platform/text_source.h"
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "macro/document_commands.h"
+#include "app/document_commands.h"
 #include "platform/file_dialogs.h"
 
 namespace tv {

@@ -9,13 +9,13 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
-#include "i18n/retranslation.h"
+#include "app/document_commands.h"
+#include "app/retranslation.h"
 #include "platform/text_source.h"
-#include "macro/document_commands.h"
-#include "win/platform/win_file_dialogs.h"
 #include "win/app/hook_library.h"
 #include "win/common/handles.h"
 #include "win/common/window.h"
+#include "win/platform/win_file_dialogs.h"
 
 namespace tv {
 

@@ -3,9 +3,9 @@
 // captions and states and the document's speed, path mode and repeat count.
 #include <windows.h>
 
-#include "i18n/retranslation.h"
+#include "app/document_commands.h"
+#include "app/retranslation.h"
 #include "i18n/shared_texts.h"
-#include "macro/document_commands.h"
 #include "shell/ribbon_commands.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"

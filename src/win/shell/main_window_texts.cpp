@@ -1,6 +1,6 @@
 // TtvMain: the language library at start and the re-translation of the running program.
+#include "app/retranslation.h"
 #include "app/version.h"
-#include "i18n/retranslation.h"
 #include "i18n/shared_texts.h"
 #include "i18n/ui_texts.h"
 #include "util/text.h"

@@ -1,13 +1,13 @@
 // TtvMain: the macro tree in the client area and the status bar below it.
 #include <windows.h>
 
+#include "app/retranslation.h"
 #include "editor/macro_tree_model.h"
 #include "editor/tree_action_rows.h"
-#include "i18n/retranslation.h"
 #include "playback/player.h"
-#include "win/playback/feedback_windows.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
+#include "win/playback/feedback_windows.h"
 #include "win/shell/main_window.h"
 #include "win/shell/ribbon_bar.h"
 #include "win/shell/status_bar.h"

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "i18n/action_texts.h"
+#include "macro/action_texts.h"
 #include "tree_fixture.h"
 
 namespace tv {

@@ -25,10 +25,10 @@ TEST(HotkeyConflicts, TakenComesFirstThenTheSameCombinationTwice) {
       {{kR, kN, kP}, {false, false, true}, {kNone, kNone, kTaken}},
       {{kP, kN, kP}, {true, false, true}, {kTaken, kNone, kTaken}},
       {{0, 0, kP}, {false, false, false}, {kNone, kNone, kNone}},  // no hotkey is no duplicate
-      {{0, kN, 0}, {true, false, true}, {kNone, kNone, kNone}},     // nor taken
+      {{0, kN, 0}, {true, false, true}, {kNone, kNone, kNone}},    // nor taken
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.codes[0] << " " << c.codes[1] << " " << c.codes[2]);
+    SCOPED_TRACE(::testing::Message() << c.codes[0] << " " << c.codes[1] << " " << c.codes[2]);
     EXPECT_EQ(FindHotkeyConflicts(c.codes, c.taken), c.expected);
   }
 }

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/retranslation.h"
 #include "fake_language_module.h"
 #include "i18n/default_texts.h"
-#include "i18n/retranslation.h"
 
 namespace tv {
 namespace {
@@ -157,19 +157,19 @@ TEST_F(LanguageFixture, TranslateActionSetsCaptionAndHint) {
   Command save;
   save.tag = 30;
   save.caption = u"&Save";
-  language.TranslateAction(save);
+  language.TranslateAction(save.tag, save.caption, save.hint);
   EXPECT_EQ(save.caption, u"&Speichern");
   EXPECT_EQ(save.hint, u"Speichert das Makro");
 
   Command untagged;
   untagged.caption = u"Always on &top";
-  language.TranslateAction(untagged);
+  language.TranslateAction(untagged.tag, untagged.caption, untagged.hint);
   EXPECT_EQ(untagged.caption, u"Always on &top") << "tag 0 keeps its caption";
 
   Command missing;
   missing.tag = 429;  // no string in this library
   missing.caption = u"&Neu";
-  language.TranslateAction(missing);
+  language.TranslateAction(missing.tag, missing.caption, missing.hint);
   EXPECT_EQ(missing.caption, DefaultText(429)) << "falls back to the designed English";
 }
 

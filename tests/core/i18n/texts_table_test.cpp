@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/retranslation.h"
 #include "i18n/default_texts.h"
-#include "i18n/retranslation.h"
 #include "i18n/shared_texts.h"
 #include "i18n/ui_texts.h"
 

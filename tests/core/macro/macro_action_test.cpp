@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/messages.h"
 #include "bytes.h"
+#include "input/input_codes.h"
 
 namespace tv {
 namespace {

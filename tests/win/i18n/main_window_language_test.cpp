@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "i18n/retranslation.h"
+#include "app/retranslation.h"
 #include "i18n/shared_texts.h"
 #include "i18n/ui_texts.h"
 #include "win/i18n/program_language.h"

@@ -9,16 +9,16 @@
 #include <memory>
 #include <string>
 
-#include "app/command_line.h"
-#include "e2e_support.h"
 #include "../test_window.h"
+#include "app/command_line.h"
+#include "app/document_commands.h"
+#include "e2e_support.h"
 #include "editor/editing_commands.h"
 #include "editor/macro_tree_model.h"
-#include "macro/document_commands.h"
 #include "macro/macro_file.h"
 #include "platform/file_system.h"
-#include "shell/ribbon_commands.h"
 #include "playback/player.h"
+#include "shell/ribbon_commands.h"
 #include "win/app/file_version.h"
 #include "win/app/hook_library.h"
 #include "win/common/wstr.h"

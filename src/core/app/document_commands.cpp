@@ -1,4 +1,4 @@
-#include "macro/document_commands.h"
+#include "app/document_commands.h"
 
 #include <algorithm>
 #include <new>

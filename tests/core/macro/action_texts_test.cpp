@@ -1,4 +1,4 @@
-#include "i18n/action_texts.h"
+#include "macro/action_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ struct NumberTexts : TextSource {
   }
 };
 
-constexpr int kMove = 0, kButton = 1, kWheel = 2, kClick = 3, kSleep = 7, kFocus = 8;
+constexpr int kMoveKind = 0, kButtonKind = 1, kWheelKind = 2, kClickKind = 3, kSleepKind = 7,
+              kFocusKind = 8;
 constexpr int kVertical = 0x0800, kHorizontal = 0x1000;
 
 TEST(ActionTexts, DescriptionByKind) {
@@ -24,26 +25,26 @@ TEST(ActionTexts, DescriptionByKind) {
     int kind, p1, p2, count;
     const char16_t* text;
   } cases[] = {
-      {kMove, 0, 0, 1, u"<600>"},
-      {kButton, 1, 1, 1, u"<601> <604>"},
-      {kButton, 2, 0, 1, u"<602> <605>"},  // right-button release
-      {kButton, 4, 5, 1, u"<603> <604>"},
-      {kButton, 6, -1, 1, u"<603> <605>"},
-      {kWheel, kHorizontal, 120, 1, u"<609> <610>"},
-      {kWheel, kHorizontal, 0, 1, u"<609> <611>"},
-      {kWheel, kVertical, 120, 1, u"<612> <622>"},
-      {kWheel, kVertical, -120, 1, u"<612> <623>"},
-      {kWheel, 0, 240, 1, u"<612> <622>"},  // any other axis reads as vertical
-      {kClick, 1, 0, 1, u"<606>"},
-      {kClick, 2, 0, 1, u"<607>"},
-      {kClick, 4, 0, 1, u"<608>"},
-      {kClick, 1, 0, 2, u"<619>"},
-      {kClick, 2, 0, 2, u"<620>"},
-      {kClick, 4, 0, 2, u"<621>"},
-      {kClick, 4, 0, 3, u"<608>"},  // only exactly two reads as a double click
-      {kClick, 1, 0, 0, u"<606>"},
-      {kSleep, 1500, 0, 1, u"<616>"},
-      {kFocus, 0, 0, 1, u"<617>"},
+      {kMoveKind, 0, 0, 1, u"<600>"},
+      {kButtonKind, 1, 1, 1, u"<601> <604>"},
+      {kButtonKind, 2, 0, 1, u"<602> <605>"},  // right-button release
+      {kButtonKind, 4, 5, 1, u"<603> <604>"},
+      {kButtonKind, 6, -1, 1, u"<603> <605>"},
+      {kWheelKind, kHorizontal, 120, 1, u"<609> <610>"},
+      {kWheelKind, kHorizontal, 0, 1, u"<609> <611>"},
+      {kWheelKind, kVertical, 120, 1, u"<612> <622>"},
+      {kWheelKind, kVertical, -120, 1, u"<612> <623>"},
+      {kWheelKind, 0, 240, 1, u"<612> <622>"},  // any other axis reads as vertical
+      {kClickKind, 1, 0, 1, u"<606>"},
+      {kClickKind, 2, 0, 1, u"<607>"},
+      {kClickKind, 4, 0, 1, u"<608>"},
+      {kClickKind, 1, 0, 2, u"<619>"},
+      {kClickKind, 2, 0, 2, u"<620>"},
+      {kClickKind, 4, 0, 2, u"<621>"},
+      {kClickKind, 4, 0, 3, u"<608>"},  // only exactly two reads as a double click
+      {kClickKind, 1, 0, 0, u"<606>"},
+      {kSleepKind, 1500, 0, 1, u"<616>"},
+      {kFocusKind, 0, 0, 1, u"<617>"},
       {-1, 0, 0, 1, u""},
   };
   NumberTexts texts;
@@ -59,15 +60,15 @@ TEST(ActionTexts, ValuesByKind) {
     ActionTextFields a;
     const char16_t* param1;
   } cases[] = {
-      {{kMove, -1920, 5, 300, 400, 1, {}}, u"-1920, 5"},
-      {{kButton, 2, 0, 500, 300, 1, {}}, u"500, 300"},
-      {{kClick, 1, 0, -7, 8, 2, {}}, u"-7, 8"},
-      {{kWheel, kVertical, -120, 0, 0, 1, {}}, u"-120"},
-      {{kSleep, 1500, 0, 0, 0, 1, {}}, u"1500 ms"},
+      {{kMoveKind, -1920, 5, 300, 400, 1, {}}, u"-1920, 5"},
+      {{kButtonKind, 2, 0, 500, 300, 1, {}}, u"500, 300"},
+      {{kClickKind, 1, 0, -7, 8, 2, {}}, u"-7, 8"},
+      {{kWheelKind, kVertical, -120, 0, 0, 1, {}}, u"-120"},
+      {{kSleepKind, 1500, 0, 0, 0, 1, {}}, u"1500 ms"},
       {{-1, 1, 2, 3, 4, 1, u"text"}, u""},
   };
   for (const auto& c : cases) EXPECT_EQ(ActionParam1String(c.a), c.param1) << "kind " << c.a.kind;
-  EXPECT_EQ(ActionParam2String({kMove, 1, 2, 300, -400, 1, {}}), u"300, -400");
+  EXPECT_EQ(ActionParam2String({kMoveKind, 1, 2, 300, -400, 1, {}}), u"300, -400");
 }
 
 TEST(ActionTexts, FocusWindowValue) {
@@ -81,7 +82,7 @@ TEST(ActionTexts, FocusWindowValue) {
       {u"|b|c", u", b"},   {u"notepad.exe| Untitled |Notepad", u"notepad.exe,  Untitled "},
   };
   for (const auto& c : cases) {
-    ActionTextFields a{kFocus, 0, 0, 0, 0, 1, c.text};
+    ActionTextFields a{kFocusKind, 0, 0, 0, 0, 1, c.text};
     EXPECT_EQ(ActionParam1String(a), c.value);
   }
 }

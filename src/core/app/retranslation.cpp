@@ -1,4 +1,4 @@
-#include "i18n/retranslation.h"
+#include "app/retranslation.h"
 
 #include <algorithm>
 
@@ -27,7 +27,8 @@ void Retranslation::Run() const {
 
 void TranslateCommands(TFTLanguage& language, CommandList& commands, const TextSource& texts,
                        std::u16string_view appTitle, std::u16string_view version) {
-  for (auto& command : commands.All()) language.TranslateAction(command);
+  for (auto& command : commands.All())
+    language.TranslateAction(command.tag, command.caption, command.hint);
   Command& about = commands[CmdId::AboutAct];
   about.caption =
       texts.Text(about.tag) + u" " + std::u16string(appTitle) + u" " + std::u16string(version);

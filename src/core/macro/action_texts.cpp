@@ -1,4 +1,4 @@
-#include "i18n/action_texts.h"
+#include "macro/action_texts.h"
 
 #include <string>
 #include <vector>
@@ -81,7 +81,9 @@ std::u16string ActionParam1String(const ActionTextFields& a) {
   return {};
 }
 
-std::u16string ActionParam2String(const ActionTextFields& a) { return PointText(a.param3, a.param4); }
+std::u16string ActionParam2String(const ActionTextFields& a) {
+  return PointText(a.param3, a.param4);
+}
 
 namespace {
 ActionTextFields FieldsOf(const TMacroAction& a) {

@@ -1,4 +1,4 @@
-#include "macro/document_commands.h"
+#include "app/document_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include "app/version.h"
 #include "fake_main_window.h"
 #include "i18n/default_texts.h"
+#include "i18n/format.h"
 #include "macro/byte_stream.h"
 #include "platform/memory_file_system.h"
-#include "i18n/format.h"
 #include "util/text.h"
 
 namespace tv {
@@ -265,7 +265,7 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveTheOpenDocument) {
   } cases[] = {
       {u"C:\\m\\newer.tvx",
        FormatUiText(DefaultText(31), {ToU16(VersionTextFromNumber(ProgramVersionNumber() + 1)),
-                            u"C:\\m\\newer.tvx", ToU16(ProgramVersionText())}),
+                                      u"C:\\m\\newer.tvx", ToU16(ProgramVersionText())}),
        mb::kIconError | mb::kYesNo},
       {u"C:\\m\\old.tvx", DefaultText(32), mb::kIconError},
       {u"C:\\m\\stub.tvx",
