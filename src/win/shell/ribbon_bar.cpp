@@ -9,8 +9,8 @@
 
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
+#include "win/controls/spin_edit.h"
 #include "win/shell/ribbon_accessible.h"
-#include "win/shell/spin_edit.h"
 
 namespace tv {
 

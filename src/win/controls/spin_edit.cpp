@@ -1,4 +1,4 @@
-#include "win/shell/spin_edit.h"
+#include "win/controls/spin_edit.h"
 
 #include <commctrl.h>
 #include <windowsx.h>

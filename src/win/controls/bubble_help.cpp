@@ -1,10 +1,10 @@
-#include "win/shell/bubble_help.h"
+#include "win/controls/bubble_help.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 
-#include "shell/bubble_placement.h"
+#include "controls/bubble_placement.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
 #include "win/common/window.h"
