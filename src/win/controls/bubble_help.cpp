@@ -9,7 +9,6 @@
 #include "win/common/handles.h"
 #include "win/common/window.h"
 #include "win/common/wstr.h"
-#include "win/playback/feedback_windows.h"
 
 namespace tv {
 
