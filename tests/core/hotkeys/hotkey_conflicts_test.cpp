@@ -28,7 +28,7 @@ TEST(HotkeyConflicts, TakenComesFirstThenTheSameCombinationTwice) {
       {{0, kN, 0}, {true, false, true}, {kNone, kNone, kNone}},     // nor taken
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.codes[0] << " " << c.codes[1] << " " << c.codes[2]);
+    SCOPED_TRACE(::testing::Message() << c.codes[0] << " " << c.codes[1] << " " << c.codes[2]);
     EXPECT_EQ(FindHotkeyConflicts(c.codes, c.taken), c.expected);
   }
 }
