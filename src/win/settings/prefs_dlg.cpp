@@ -1,7 +1,6 @@
 #include "win/settings/prefs_dlg.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +22,7 @@
 #include "win/controls/bubble_help.h"
 #include "win/controls/help_button.h"
 #include "win/controls/spin_edit.h"
+#include "win/common/windowsx_crackers.h"
 
 namespace tv {
 
