@@ -10,22 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "win/common/com.h"
+
 namespace tve2e {
 
 // COM on this thread while the object lives (accessibility objects of other processes arrive
 // through it).
-class ScopedCom {
- public:
-  ScopedCom() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ScopedCom() {
-    if (ok_) CoUninitialize();
-  }
-  ScopedCom(const ScopedCom&) = delete;
-  ScopedCom& operator=(const ScopedCom&) = delete;
-
- private:
-  bool ok_;
-};
+using ScopedCom = tv::ComApartment;
 
 // An element as a client holds it: an object and a child number on it (CHILDID_SELF for the
 // object itself).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "test_window.h"
+#include "win/common/dpi.h"
 #include "win/playback/completion_event.h"
 
 namespace tv {

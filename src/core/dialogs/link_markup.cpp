@@ -1,7 +1,7 @@
 #include "dialogs/link_markup.h"
 
+#include "controls/html_text.h"
 #include "i18n/format.h"
-#include "shell/html_text.h"
 
 namespace tv {
 

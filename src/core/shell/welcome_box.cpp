@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "controls/html_text.h"
 #include "i18n/format.h"
-#include "shell/html_text.h"
 #include "shell/shorten_text.h"
 #include "util/text.h"
 

@@ -29,6 +29,23 @@ UINT DpiForWindow(HWND hwnd) {
   return dpi ? dpi : 96;
 }
 
+UINT DpiAtPoint(Point screen) {
+  using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  static const GetDpiForMonitorFn getDpiForMonitor = [] {
+    HMODULE shcore = LoadLibraryExW(L"shcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return shcore ? reinterpret_cast<GetDpiForMonitorFn>(
+                        reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                  : nullptr;
+  }();
+  if (getDpiForMonitor) {
+    HMONITOR monitor = MonitorFromPoint({screen.x, screen.y}, MONITOR_DEFAULTTONEAREST);
+    UINT x = 0, y = 0;
+    if (monitor && SUCCEEDED(getDpiForMonitor(monitor, 0 /* MDT_EFFECTIVE_DPI */, &x, &y)) && x > 0)
+      return x;
+  }
+  return DpiForWindow(nullptr);
+}
+
 int SystemMetricForDpi(int index, UINT dpi) {
   static auto forDpi = User32Proc<GetSystemMetricsForDpiFn>("GetSystemMetricsForDpi");
   if (forDpi) return forDpi(index, dpi);

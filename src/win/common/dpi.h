@@ -9,6 +9,8 @@ namespace tv {
 
 UINT DpiForWindow(HWND hwnd);
 inline int Scale(HWND hwnd, int size96) { return ScaleForDpi(size96, DpiForWindow(hwnd)); }
+// The dpi of the monitor that shows `screen` (the nearest one).
+UINT DpiAtPoint(Point screen);
 // GetSystemMetrics at the given DPI (scaled from the system's on systems without the call).
 int SystemMetricForDpi(int index, UINT dpi);
 // AdjustWindowRectEx (no menu) at the given DPI.

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "app/messages.h"
+#include "win/controls/spin_edit.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/dialogs/system_cursors.h"
-#include "win/shell/spin_edit.h"
 
 namespace tv {
 

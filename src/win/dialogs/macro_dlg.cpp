@@ -9,11 +9,11 @@
 #include "win/common/dpi.h"
 #include "win/common/window_text.h"
 #include "win/common/wstr.h"
+#include "win/controls/help_button.h"
+#include "win/controls/spin_edit.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/dialogs/system_cursors.h"
 #include "win/i18n/translate_window.h"
-#include "win/shell/help_button.h"
-#include "win/shell/spin_edit.h"
 
 namespace tv {
 

@@ -8,10 +8,10 @@
 #include "dialogs/link_markup.h"
 #include "editor/macro_tree_model.h"
 #include "win/common/wstr.h"
+#include "win/controls/html_label.h"
+#include "win/controls/spin_edit.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/dialogs/system_cursors.h"
-#include "win/shell/html_label.h"
-#include "win/shell/spin_edit.h"
 
 namespace tv {
 

@@ -1,10 +1,9 @@
 #include "win/editor/macro_tree.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 
 #include "win/common/dpi.h"
+#include "win/common/windowsx_crackers.h"
 #include "win/common/wstr.h"
 
 namespace tv {

@@ -1,12 +1,12 @@
 #include "win/editor/row_drag.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdint>
 
 #include "win/common/dpi.h"
+#include "win/common/windowsx_crackers.h"
 
 namespace tv {
 

@@ -1,7 +1,6 @@
 #include "win/hotkeys/hotkey_edit.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <map>
@@ -9,6 +8,7 @@
 
 #include "i18n/shared_texts.h"
 #include "win/common/dpi.h"
+#include "win/common/windowsx_crackers.h"
 #include "win/common/wstr.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win/i18n/translate_window.h"

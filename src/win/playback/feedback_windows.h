@@ -121,7 +121,4 @@ class WinFeedbackWindows final : public FeedbackWindows {
   TAnimPixelForm pixel_;
 };
 
-// The dpi of the monitor that shows `screen` (the nearest one).
-UINT DpiAtPoint(Point screen);
-
 }  // namespace tv

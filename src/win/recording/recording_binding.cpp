@@ -1,25 +1,27 @@
 #include "win/recording/recording_binding.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "app/messages.h"
 #include "editor/macro_tree_model.h"
 #include "playback/player_ports.h"
-#include "win/shell/main_window.h"
 
 namespace tv {
 
-RecordingBinding::RecordingBinding(TtvMain& main) : main_(main) {
-  recorder_ = std::make_unique<Recorder>(main.app(), main.TreeModel(), desktop_, clock_, *this,
-                                         main.Texts());
+RecordingBinding::RecordingBinding(App& app, MacroTreeModel& tree, const TextSource& texts,
+                                   std::unique_ptr<RecorderHost> window)
+    : tree_(tree), window_(std::move(window)) {
+  recorder_ = std::make_unique<Recorder>(app, tree, desktop_, clock_, *this, texts);
   // LastTime and the recorder's event times come from the same clock.
-  main.TreeModel().hooks.nowMs = [this] { return clock_.NowMs(); };
+  tree.hooks.nowMs = [this] { return clock_.NowMs(); };
 }
 
 RecordingBinding::~RecordingBinding() {
-  if (main_.hwnd()) KillTimer(main_.hwnd(), kRecordingTimerId);
-  main_.TreeModel().hooks.nowMs = nullptr;
+  if (HWND window = HostWindow()) KillTimer(window, kRecordingTimerId);
+  tree_.hooks.nowMs = nullptr;
 }
+
+HWND RecordingBinding::HostWindow() { return reinterpret_cast<HWND>(window_->MainWindowHandle()); }
 
 void RecordingBinding::HookMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   const uint64_t at = hookTime_.StampCurrentMessage(clock_.NowMs());
@@ -37,38 +39,33 @@ void RecordingBinding::HookMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void RecordingBinding::TimerTick() { recorder_->StatusTick(); }
 
-uint32_t RecordingBinding::LostHookMessages() {
-  return static_cast<uint32_t>(std::max(main_.LostHookMessages(), 0));
-}
+uint32_t RecordingBinding::LostHookMessages() { return window_->LostHookMessages(); }
 
-WindowHandle RecordingBinding::MainWindowHandle() {
-  return reinterpret_cast<WindowHandle>(main_.hwnd());
-}
+WindowHandle RecordingBinding::MainWindowHandle() { return window_->MainWindowHandle(); }
 
-bool RecordingBinding::HookOn() { return main_.HookOn(); }
+bool RecordingBinding::HookOn() { return window_->HookOn(); }
 
-void RecordingBinding::HookOff() { main_.HookOff(); }
+void RecordingBinding::HookOff() { window_->HookOff(); }
 
 void RecordingBinding::ShowBalloon(const std::u16string& text, uint32_t timeoutMs) {
   lastBalloon_ = text;
-  if (main_.onBalloon) main_.onBalloon(text, btNone, timeoutMs);
+  window_->ShowBalloon(text, timeoutMs);
 }
 
-std::u16string RecordingBinding::RecordHotkeyText() {
-  return recordHotkeyText ? recordHotkeyText() : std::u16string();
-}
+std::u16string RecordingBinding::RecordHotkeyText() { return window_->RecordHotkeyText(); }
 
-bool RecordingBinding::StatusFontHas(char16_t c) { return main_.StatusFontHas(c); }
+bool RecordingBinding::StatusFontHas(char16_t c) { return window_->StatusFontHas(c); }
 
 void RecordingBinding::RecordingChanged(bool recording) {
   lastReported_.reset();
   if (recording) {
     precise_.emplace();
-    if (main_.hwnd()) SetTimer(main_.hwnd(), kRecordingTimerId, 1000, nullptr);
+    if (HWND window = HostWindow()) SetTimer(window, kRecordingTimerId, 1000, nullptr);
   } else {
     precise_.reset();
-    if (main_.hwnd()) KillTimer(main_.hwnd(), kRecordingTimerId);
+    if (HWND window = HostWindow()) KillTimer(window, kRecordingTimerId);
   }
+  window_->RecordingChanged(recording);
 }
 
 }  // namespace tv

@@ -1,10 +1,9 @@
 #pragma once
-// The recorder in the real main window: the user's mouse from the hook library, the desktop and
-// the high-resolution clock of Windows, the hook itself, precise timing and the status timer
-// while a recording runs.
+// The recorder on Windows: the user's mouse from the hook library, the desktop and the
+// high-resolution clock of Windows, precise timing and the status timer while a recording runs.
+// The window that hosts it (the main window) is reached only through its RecorderHost.
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,14 +15,19 @@
 
 namespace tv {
 
-class TtvMain;
+class App;
+class MacroTreeModel;
+class TextSource;
 
 // The timer that keeps the recording time in the status bar going (once a second).
 inline constexpr UINT_PTR kRecordingTimerId = 0x5201;
 
 class RecordingBinding final : public RecorderHost {
  public:
-  explicit RecordingBinding(TtvMain& main);
+  // `window` is the host window's side of the recorder: its handle (which also receives the
+  // status timer), the input hook, balloons, the recording hotkey's text, the status bar's font.
+  RecordingBinding(App& app, MacroTreeModel& tree, const TextSource& texts,
+                   std::unique_ptr<RecorderHost> window);
   ~RecordingBinding() override;
   RecordingBinding(const RecordingBinding&) = delete;
   RecordingBinding& operator=(const RecordingBinding&) = delete;
@@ -37,10 +41,8 @@ class RecordingBinding final : public RecorderHost {
   void HookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void TimerTick();
 
-  // The last balloon asked for (the tray shows it through the main window's onBalloon).
+  // The last balloon asked for (the host window shows it).
   const std::u16string& LastBalloon() const { return lastBalloon_; }
-  // The start/stop recording hotkey's text (hotkeys come with their own settings).
-  std::function<std::u16string()> recordHotkeyText;
 
   // RecorderHost
   WindowHandle MainWindowHandle() override;
@@ -53,7 +55,10 @@ class RecordingBinding final : public RecorderHost {
   bool StatusFontHas(char16_t c) override;
 
  private:
-  TtvMain& main_;
+  HWND HostWindow();
+
+  MacroTreeModel& tree_;
+  std::unique_ptr<RecorderHost> window_;
   WinDesktop desktop_;
   WinClock clock_;
   HookTime hookTime_;

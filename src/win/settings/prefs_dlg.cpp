@@ -1,7 +1,6 @@
 #include "win/settings/prefs_dlg.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <array>
@@ -20,9 +19,10 @@
 #include "win/hotkeys/hotkey_edit.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win/i18n/translate_window.h"
-#include "win/shell/bubble_help.h"
-#include "win/shell/help_button.h"
-#include "win/shell/spin_edit.h"
+#include "win/controls/bubble_help.h"
+#include "win/controls/help_button.h"
+#include "win/controls/spin_edit.h"
+#include "win/common/windowsx_crackers.h"
 
 namespace tv {
 

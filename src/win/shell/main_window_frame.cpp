@@ -10,10 +10,10 @@
 #include "shell/welcome_box.h"
 #include "util/text.h"
 #include "win/common/wstr.h"
+#include "win/controls/help_button.h"
 #include "win/editor/macro_tree.h"
 #include "win/i18n/program_language.h"
 #include "win/shell/about_box.h"
-#include "win/shell/help_button.h"
 #include "win/shell/main_window.h"
 #include "win/shell/welcome_box.h"
 

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "shell/help_url.h"
+#include "win/controls/help_button.h"
 #include "win/i18n/program_language.h"
-#include "win/shell/help_button.h"
 #include "win/shell/main_window.h"
 
 namespace tv {

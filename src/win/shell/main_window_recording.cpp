@@ -1,22 +1,55 @@
 // TtvMain: the recorder, connected to the commands, the hook and the tree.
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 #include "hotkeys/global_hotkeys.h"
 #include "hotkeys/hotkey_code.h"
 #include "i18n/shared_texts.h"
+#include "playback/player_ports.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win/recording/recording_binding.h"
 #include "win/shell/main_window.h"
 
 namespace tv {
 
+namespace {
+
+// The main window's side of the recorder.
+class MainWindowRecorderHost final : public RecorderHost {
+ public:
+  MainWindowRecorderHost(TtvMain& main, std::function<std::u16string()> hotkeyText)
+      : main_(main), hotkeyText_(std::move(hotkeyText)) {}
+
+  WindowHandle MainWindowHandle() override { return reinterpret_cast<WindowHandle>(main_.hwnd()); }
+  bool HookOn() override { return main_.HookOn(); }
+  void HookOff() override { main_.HookOff(); }
+  void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) override {
+    if (main_.onBalloon) main_.onBalloon(text, btNone, timeoutMs);
+  }
+  std::u16string RecordHotkeyText() override { return hotkeyText_(); }
+  uint32_t LostHookMessages() override {
+    return static_cast<uint32_t>(std::max(main_.LostHookMessages(), 0));
+  }
+  bool StatusFontHas(char16_t c) override { return main_.StatusFontHas(c); }
+
+ private:
+  TtvMain& main_;
+  std::function<std::u16string()> hotkeyText_;
+};
+
+}  // namespace
+
 void TtvMain::CreateRecording() {
-  recording_ = std::make_unique<RecordingBinding>(*this);
   // A recording started while the window is out of sight names the key that stops it.
-  recording_->recordHotkeyText = [this]() -> std::u16string {
+  auto hotkeyText = [this]() -> std::u16string {
     if (!hotkeys_) return {};
     const uint16_t code = Hotkeys().RecHotkey();
     if (code == 0) return {};
     return HotkeyToText(code, CurrentSharedTexts(), &SystemKeyNames());
   };
+  recording_ = std::make_unique<RecordingBinding>(
+      app_, TreeModel(), Texts(), std::make_unique<MainWindowRecorderHost>(*this, hotkeyText));
 }
 
 }  // namespace tv

@@ -14,10 +14,10 @@
 #include "shell/tray.h"
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
+#include "win/controls/bubble_help.h"
 #include "win/editor/macro_tree.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win/recording/recording_binding.h"
-#include "win/shell/bubble_help.h"
 #include "win/shell/main_window.h"
 #include "win/shell/tray_icon.h"
 

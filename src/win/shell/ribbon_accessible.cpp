@@ -8,8 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "win/common/wstr.h"
-
 namespace tv {
 
 namespace {
@@ -48,8 +46,7 @@ HRESULT GiveText(const std::u16string& text, BSTR* out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (text.empty()) return S_FALSE;
-  const std::wstring w = W(text);
-  *out = SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
+  *out = Bstr(text).Release();
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -408,15 +405,9 @@ RibbonAccessible::RibbonAccessible(HWND bar, RibbonAccessSource& source, const T
   link_->hwnd = bar;
   link_->source = &source;
   link_->texts = &texts;
-  // Handing the object to another process needs COM on the bar's thread, for as long as the
-  // bar lives.
-  comInitialized_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 }
 
-RibbonAccessible::~RibbonAccessible() {
-  Disconnect();
-  if (comInitialized_) CoUninitialize();
-}
+RibbonAccessible::~RibbonAccessible() { Disconnect(); }
 
 LONG RibbonAccessible::ChildIdOf(AccessKey key) {
   return key == kAccessBar ? CHILDID_SELF : kKeyChildBase + static_cast<LONG>(key);

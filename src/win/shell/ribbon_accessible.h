@@ -13,6 +13,7 @@
 
 #include "platform/text_source.h"
 #include "shell/ribbon_access.h"
+#include "win/common/com.h"
 
 struct IAccessible;
 
@@ -43,7 +44,9 @@ class RibbonAccessible {
   std::shared_ptr<Link> link_;
   IAccessible* root_ = nullptr;
   std::vector<AccessElement> last_;
-  bool comInitialized_ = false;
+  // Handing the object to another process needs COM on the bar's thread, for as long as the
+  // bar lives.
+  ComApartment com_;
 };
 
 }  // namespace tv

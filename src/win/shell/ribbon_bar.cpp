@@ -1,16 +1,16 @@
 #include "win/shell/ribbon_bar.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cwctype>
 #include <utility>
 
 #include "win/common/dpi.h"
+#include "win/common/windowsx_crackers.h"
 #include "win/common/wstr.h"
+#include "win/controls/spin_edit.h"
 #include "win/shell/ribbon_accessible.h"
-#include "win/shell/spin_edit.h"
 
 namespace tv {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/html_text.h"
+#include "controls/html_text.h"
 #include "shell/welcome_box.h"
 #include "win/common/window.h"
-#include "win/shell/html_render.h"
+#include "win/controls/html_render.h"
 
 namespace tv {
 

@@ -1,6 +1,5 @@
 #include "win/update/update_thread.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 #include <winhttp.h>
 
@@ -15,6 +14,7 @@
 #include "app/messages.h"
 #include "app/version.h"
 #include "util/text.h"
+#include "win/common/com.h"
 #include "win/common/wstr.h"
 #include "win/update/answer_xml.h"
 #include "win/update/file_digest.h"
@@ -336,14 +336,9 @@ UpdateCheckResult RunUpdateCheckOnThisThread(HWND mainWnd, HWND owner,
                                              const UpdateCheckRequest& request,
                                              UpdateThreadTexts texts,
                                              std::function<bool(const std::u16string&)> ask) {
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  UpdateCheckResult result;
-  {
-    WinUpdateNet net(mainWnd, owner, std::move(texts), std::move(ask));
-    result = RunUpdateCheck(request, net);
-  }
-  if (SUCCEEDED(com)) CoUninitialize();
-  return result;
+  ComApartment com;
+  WinUpdateNet net(mainWnd, owner, std::move(texts), std::move(ask));
+  return RunUpdateCheck(request, net);
 }
 
 void StartUpdateThread(HWND mainWnd, HWND owner, const UpdateCheckRequest& request,

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/link_markup.h"
-#include "shell/html_text.h"
+#include "controls/html_text.h"
 #include "i18n/default_texts.h"
 
 namespace tv {

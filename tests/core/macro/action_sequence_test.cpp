@@ -9,15 +9,10 @@
 #include <vector>
 
 #include "macro/action_pool.h"
+#include "numbered_action.h"
 
 namespace tv {
 namespace {
-
-std::unique_ptr<TMacroAction> Make(int32_t id, TActionType kind) {
-  auto a = std::make_unique<TMacroAction>(kind);
-  a->fParam5 = id;
-  return a;
-}
 
 // Every query of the sequence against a plain vector with the same contents and marks, over
 // enough actions to split and merge blocks many times.
@@ -39,7 +34,7 @@ TEST(ActionSequence, AgreesWithAPlainListThroughRandomChanges) {
     if (op < 45 || ref.empty()) {
       size_t at = random() % (ref.size() + 1);
       TActionType kind = static_cast<TActionType>(random() % 10);
-      TMacroAction& a = seq.Insert(at, Make(next++, kind));
+      TMacroAction& a = seq.Insert(at, NumberedAction(next++, kind));
       ref.insert(ref.begin() + static_cast<std::ptrdiff_t>(at), {&a, kindMarks(kind)});
     } else if (op < 65) {
       size_t at = random() % ref.size();
@@ -121,8 +116,8 @@ TEST(ActionSequence, AgreesWithAPlainListThroughRandomChanges) {
 
 TEST(ActionSequence, ForeignActionsHaveNoIndex) {
   ActionSequence a, b;
-  TMacroAction& inA = a.PushBack(Make(1, atClick));
-  b.PushBack(Make(2, atClick));
+  TMacroAction& inA = a.PushBack(NumberedAction(1, atClick));
+  b.PushBack(NumberedAction(2, atClick));
   TMacroAction loose;
   EXPECT_EQ(a.IndexOf(inA), 0u);
   EXPECT_EQ(b.IndexOf(inA), std::nullopt);
@@ -135,7 +130,7 @@ TEST(ActionSequence, AssignBuildsBlocksAndKindMarks) {
   ActionSequence seq;
   std::vector<std::unique_ptr<TMacroAction>> list;
   for (int i = 0; i < 5000; ++i)
-    list.push_back(Make(i, i % 3 == 0 ? atFocusWindow : i % 3 == 1 ? atMouseMove : atSleep));
+    list.push_back(NumberedAction(i, i % 3 == 0 ? atFocusWindow : i % 3 == 1 ? atMouseMove : atSleep));
   seq.Assign(std::move(list));
   EXPECT_TRUE(seq.CheckConsistency());
   EXPECT_EQ(seq.size(), 5000u);

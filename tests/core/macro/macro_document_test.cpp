@@ -4,14 +4,10 @@
 
 #include <random>
 
+#include "numbered_action.h"
+
 namespace tv {
 namespace {
-
-std::unique_ptr<TMacroAction> Make(int32_t id, TActionType kind = atClick) {
-  auto a = std::make_unique<TMacroAction>(kind);
-  a->fParam5 = id;
-  return a;
-}
 
 TEST(MacroDocument, IndexOfFollowsInsertsAndDeletes) {
   MacroDocument doc;
@@ -22,10 +18,10 @@ TEST(MacroDocument, IndexOfFollowsInsertsAndDeletes) {
     int op = static_cast<int>(random() % 10);
     if (op < 5 || reference.empty()) {
       size_t at = random() % (reference.size() + 1);
-      TMacroAction& a = doc.InsertAction(at, Make(next++));
+      TMacroAction& a = doc.InsertAction(at, NumberedAction(next++));
       reference.insert(reference.begin() + static_cast<std::ptrdiff_t>(at), &a);
     } else if (op < 7) {
-      reference.push_back(&doc.AppendAction(Make(next++)));
+      reference.push_back(&doc.AppendAction(NumberedAction(next++)));
     } else if (op < 9) {
       size_t at = random() % reference.size();
       doc.DeleteActionAt(at);
@@ -67,21 +63,21 @@ TEST(MacroDocument, ObserversHearOfEveryActionLeaving) {
   RecordingObserver o;
   o.doc = &doc;
   doc.AddObserver(&o);
-  for (int i = 0; i < 5; ++i) doc.AppendAction(Make(i));
+  for (int i = 0; i < 5; ++i) doc.AppendAction(NumberedAction(i));
   doc.DeleteActionAt(1);
   EXPECT_EQ(doc.DeleteActionsIf([](const TMacroAction& a) { return a.fParam5 % 2 == 0; }), 3u);
   ASSERT_EQ(doc.Count(), 1u);
   EXPECT_EQ(doc.At(0).fParam5, 3);
   EXPECT_EQ(doc.IndexOf(doc.At(0)), 0u);
   MacroDocument::ActionList fresh;
-  fresh.push_back(Make(8));
+  fresh.push_back(NumberedAction(8));
   doc.ReplaceActions(std::move(fresh));
   doc.ClearActions();
   EXPECT_EQ(o.events, (std::vector<std::string>{"removing 1 (present)", "removing 0 (present)",
                                                 "removing 2 (present)", "removing 4 (present)",
                                                 "clearing 1", "replaced 1", "clearing 1"}));
   doc.RemoveObserver(&o);
-  doc.AppendAction(Make(9));
+  doc.AppendAction(NumberedAction(9));
   doc.DeleteActionAt(0);
   EXPECT_EQ(o.events.size(), 7u);
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/html_text.h"
 #include "i18n/default_texts.h"
-#include "shell/html_text.h"
 #include "util/text.h"
 
 namespace tv {

@@ -14,8 +14,8 @@
 #include "win/dialogs/system_cursors.h"
 #include "win/hotkeys/hotkey_edit.h"
 #include "win/common/dpi.h"
-#include "win/shell/help_button.h"
-#include "win/shell/html_label.h"
+#include "win/controls/help_button.h"
+#include "win/controls/html_label.h"
 
 namespace tv {
 namespace {

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "i18n/shared_texts.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
+#include "win/common/windowsx_crackers.h"
 #include "win/common/wstr.h"
 #include "win/hotkeys/hotkey_edit.h"
 #include "win/hotkeys/win_hotkeys.h"

@@ -33,7 +33,7 @@
 #include "win/recording/recording_binding.h"
 #include "win/settings/prefs_dlg.h"
 #include "win/shell/main_window.h"
-#include "win/shell/spin_edit.h"
+#include "win/controls/spin_edit.h"
 #include "win_test_support.h"
 
 namespace tv {

@@ -1,7 +1,7 @@
 // The speech balloon as the user meets it: one at a time, closed by a click, by Esc and (with
 // auto-hide) by going elsewhere, handing the focus back to the window the user was in; its
 // outline has the tail on the side its place calls for.
-#include "win/shell/bubble_help.h"
+#include "win/controls/bubble_help.h"
 
 #include <windows.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/bubble_placement.h"
+#include "controls/bubble_placement.h"
 #include "../test_window.h"
 #include "win/common/dpi.h"
 

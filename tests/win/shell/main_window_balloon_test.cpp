@@ -20,7 +20,7 @@
 #include "settings/prefs_dlg_ids.h"
 #include "win/hotkeys/hotkey_edit.h"
 #include "win/settings/prefs_dlg.h"
-#include "win/shell/bubble_help.h"
+#include "win/controls/bubble_help.h"
 #include "win/shell/main_window.h"
 
 namespace tv {

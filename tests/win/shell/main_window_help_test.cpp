@@ -8,8 +8,8 @@
 #include "app/command_line.h"
 #include "e2e_support.h"
 #include "win/common/wstr.h"
+#include "win/controls/help_button.h"
 #include "win/i18n/program_language.h"
-#include "win/shell/help_button.h"
 #include "win/shell/main_window.h"
 
 namespace tv {

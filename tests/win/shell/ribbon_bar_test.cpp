@@ -25,7 +25,7 @@
 #include "win/editor/macro_tree.h"
 #include "win/shell/main_window.h"
 #include "win/shell/ribbon_bar.h"
-#include "win/shell/spin_edit.h"
+#include "win/controls/spin_edit.h"
 #include "win_test_support.h"
 
 namespace tv {

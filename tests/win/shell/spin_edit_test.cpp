@@ -12,8 +12,8 @@
 #include "../test_window.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
-#include "win/shell/help_button.h"
-#include "win/shell/spin_edit.h"
+#include "win/controls/help_button.h"
+#include "win/controls/spin_edit.h"
 #include "win_test_support.h"
 
 namespace tv {

@@ -1,4 +1,4 @@
-#include "win/shell/help_button.h"
+#include "win/controls/help_button.h"
 
 #include <commctrl.h>
 

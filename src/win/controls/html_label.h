@@ -1,5 +1,5 @@
 #pragma once
-// TvHtmlLabel: a label that shows a UI text in the small HTML of shell/html_text.h (bold, links,
+// TvHtmlLabel: a label that shows a UI text in the small HTML of controls/html_text.h (bold, links,
 // line breaks), wrapped at its width, in its parent's colours. Its window text is the plain
 // text, which screen readers and other programs read. A click on a link, or Enter or Space
 // while the label has the focus (its first link), tells the parent with WM_NOTIFY as a link
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/html_text.h"
+#include "controls/html_text.h"
 #include "win/common/control_class.h"
-#include "win/shell/html_render.h"
+#include "win/controls/html_render.h"
 
 namespace tv {
 

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "win/common/control_class.h"
-#include "shell/spin_edit_model.h"
+#include "controls/spin_edit_model.h"
 
 namespace tv {
 

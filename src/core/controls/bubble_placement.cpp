@@ -1,4 +1,4 @@
-#include "shell/bubble_placement.h"
+#include "controls/bubble_placement.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/spin_edit_model.h"
+#include "controls/spin_edit_model.h"
 
 #include <gtest/gtest.h>
 

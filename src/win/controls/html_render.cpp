@@ -1,4 +1,4 @@
-#include "win/shell/html_render.h"
+#include "win/controls/html_render.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "shell/bubble_placement.h"
+#include "controls/bubble_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +167,7 @@ TEST(BubblePlacement, TheTipOfTheTailMarksThePoint) {
   for (int dpi : {96, 144}) {
     const Rect work{-1280, -200, 0, 824};
     for (Point at : {Point{-1000, 400}, Point{-20, 400}, Point{-1000, -190}, Point{-20, -190}}) {
-      SCOPED_TRACE(testing::Message() << dpi << " dpi at " << at.x << "," << at.y);
+      SCOPED_TRACE(::testing::Message() << dpi << " dpi at " << at.x << "," << at.y);
       const BubblePlacement p =
           PlaceBubble(BubbleTarget::Rect, {at.x, at.y, at.x, at.y}, work, dpi, Text(400, 15));
       const BubbleShape s = ShapeOfBubble(p.tail, p.window.GetSize(), dpi);

@@ -1,7 +1,6 @@
-#include "win/shell/spin_edit.h"
+#include "win/controls/spin_edit.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <string>
@@ -9,6 +8,7 @@
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
 #include "win/common/window_text.h"
+#include "win/common/windowsx_crackers.h"
 #include "win/common/wstr.h"
 
 namespace tv {

@@ -1,15 +1,14 @@
-#include "win/shell/bubble_help.h"
+#include "win/controls/bubble_help.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 
-#include "shell/bubble_placement.h"
+#include "controls/bubble_placement.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
 #include "win/common/window.h"
 #include "win/common/wstr.h"
-#include "win/playback/feedback_windows.h"
 
 namespace tv {
 

@@ -1,4 +1,4 @@
-#include "shell/html_text.h"
+#include "controls/html_text.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 #pragma once
-// The small HTML of UI texts (shell/html_text.h) with GDI: the fonts of its styles made from one
+// The small HTML of UI texts (controls/html_text.h) with GDI: the fonts of its styles made from one
 // base font at a resolution, measuring for its layout, and painting the laid-out text. The
 // welcome box and the program's rich labels share it, so that they measure and draw alike.
 #include <windows.h>
@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "shell/html_text.h"
+#include "controls/html_text.h"
 #include "win/common/handles.h"
 
 namespace tv {

@@ -1,4 +1,4 @@
-#include "win/shell/html_label.h"
+#include "win/controls/html_label.h"
 
 #include <commctrl.h>
 
