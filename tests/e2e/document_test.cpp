@@ -12,6 +12,7 @@
 #include "e2e_documents.h"
 #include "e2e_support.h"
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 #include "macro/byte_stream.h"
 #include "macro/macro_file.h"
 
@@ -151,7 +152,7 @@ TEST_F(Document, SaveAsWritesWhereTheStandardDialogSays) {
   ASSERT_TRUE(CaptionEndsWith(L" - orig"));
 
   Command(main, tv::CmdId::SaveAsAct);
-  HWND dialog = WaitForDialog(Text(1101));
+  HWND dialog = WaitForDialog(Text(tv::txt::SaveMacroAsTitle));
   ASSERT_NE(dialog, nullptr);
   // The file name box of the standard dialog (a combo box with an edit, or a plain edit).
   const std::wstring target = folder.File(L"copy");
@@ -174,7 +175,7 @@ TEST_F(Document, OpenTakesTheFileChosenInTheStandardDialog) {
   HWND main = StartWith(folder.File(L"start.tvx"));
   ASSERT_TRUE(CaptionEndsWith(L" - start"));
   Command(main, tv::CmdId::OpenAct);
-  HWND dialog = WaitForDialog(Text(1102));
+  HWND dialog = WaitForDialog(Text(tv::txt::OpenMacroTitle));
   ASSERT_NE(dialog, nullptr);
   HWND nameBox = GetDlgItem(dialog, 0x47C);
   if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
@@ -197,7 +198,7 @@ TEST_F(Document, ASaveThatCannotHappenSaysWhyAndKeepsTheFile) {
   ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
 
   Command(main, tv::CmdId::SaveAct);
-  HWND box = WaitForDialog(Text(22));
+  HWND box = WaitForDialog(Text(tv::txt::ErrorCaption));
   ASSERT_NE(box, nullptr);
   std::wstring text = DialogText(box);
   EXPECT_NE(text.find(file), std::wstring::npos) << Utf8(text);
@@ -210,7 +211,7 @@ TEST_F(Document, ASaveThatCannotHappenSaysWhyAndKeepsTheFile) {
 
   // Closing asks about the unsaved changes; "No" lets the program end.
   ASSERT_TRUE(app.Close());
-  HWND question = WaitForDialog(Text(21));
+  HWND question = WaitForDialog(Text(tv::txt::QuestionCaption));
   ASSERT_NE(question, nullptr);
   PostMessageW(question, WM_COMMAND, IDNO, 0);
   EXPECT_EQ(app.WaitExit(), 0u);

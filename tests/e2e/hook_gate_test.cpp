@@ -7,6 +7,7 @@
 #include "e2e_support.h"
 #include "e2e_windows.h"
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 
 namespace tve2e {
 namespace {
@@ -113,12 +114,12 @@ TEST_F(HooksRefused, TheProgramAsksToSaveBeforeItEnds) {
   ChangeThenRecord();
   HWND box = WaitForBox();
   ASSERT_NE(box, nullptr) << "no message about the hooks";
-  EXPECT_EQ(StaticTexts(box), Wide(tv::DefaultText(46)));
+  EXPECT_EQ(StaticTexts(box), Wide(tv::DefaultText(tv::txt::MouseHookFailed)));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
   box = WaitForBox();
   ASSERT_NE(box, nullptr) << "the program ended without asking to save";
-  EXPECT_EQ(StaticTexts(box), Wide(tv::DefaultText(45)));
+  EXPECT_EQ(StaticTexts(box), Wide(tv::DefaultText(tv::txt::SaveChangesQuestion)));
   PostMessageW(box, WM_COMMAND, IDYES, 0);
   EXPECT_EQ(app.WaitExit(), 1u);
   const auto lines = TvxDump(folder, folder.File(L"macro.tvx"));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/messages.h"
+#include "i18n/text_numbers.h"
 #include "input/markers.h"
 #include "win/app/file_version.h"
 #include "win/shell/main_window.h"
@@ -92,7 +93,7 @@ TEST(MainWindowHook, FailureShowsText46AndEndsTheProgram) {
     } else {
       EXPECT_EQ(watcher.seen, 1);
       EXPECT_EQ(watcher.caption, L"Tavolix");
-      EXPECT_EQ(watcher.text, W(window.Texts().Text(46)));
+      EXPECT_EQ(watcher.text, W(window.Texts().Text(txt::MouseHookFailed)));
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "dialogs/dialog_driver.h"
 #include "e2e_support.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "test_window.h"
 #include "update/update_controller.h"
 #include "util/text.h"
@@ -412,9 +413,11 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheCommandBar) {
     WriteAnswer(Answer("9.0.0", "/setup.exe", setupHash, "7"));
     runCommand();
     HWND question = nullptr;
-    ASSERT_TRUE(testing::PumpUntil([&] { return (question = FindBox(text(21))) != nullptr; }))
-        << "no question";
-    EXPECT_EQ(BoxText(question), W(FormatUiText(window.Texts().Text(55), {u"9.0.0"})));
+    ASSERT_TRUE(testing::PumpUntil([&] {
+      return (question = FindBox(text(txt::QuestionCaption))) != nullptr;
+    })) << "no question";
+    EXPECT_EQ(BoxText(question),
+              W(FormatUiText(window.Texts().Text(txt::UpdateAvailableQuestion), {u"9.0.0"})));
     EXPECT_FALSE(ButtonEnabled(window, CmdId::UpdateAct)) << "one check at a time";
     PostMessageW(question, WM_COMMAND, IDNO, 0);
     ASSERT_TRUE(testing::PumpUntil([&] { return ButtonEnabled(window, CmdId::UpdateAct); }));
@@ -428,7 +431,7 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheCommandBar) {
     WriteAnswer(Answer("1.0.55", "/setup.exe", setupHash));
     runCommand();
     ASSERT_TRUE(testing::PumpUntil([&] { return !balloons.empty(); })) << "no word";
-    EXPECT_EQ(balloons.back(), window.Texts().Text(48));
+    EXPECT_EQ(balloons.back(), window.Texts().Text(txt::LatestVersion));
     ASSERT_TRUE(testing::PumpUntil([&] { return ButtonEnabled(window, CmdId::UpdateAct); }));
     // With balloon hints off in the settings: a message box.
     window.fdoBubbleHints = false;
@@ -440,7 +443,7 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheCommandBar) {
       });
       runCommand();
       ASSERT_TRUE(testing::PumpUntil([&] { return driver.Ran(); }, 60000)) << "no message";
-      EXPECT_EQ(said, text(48));
+      EXPECT_EQ(said, text(txt::LatestVersion));
       ASSERT_TRUE(testing::PumpUntil([&] { return ButtonEnabled(window, CmdId::UpdateAct); }));
     }
     EXPECT_EQ(balloons.size(), 1u);
@@ -460,8 +463,8 @@ TEST_F(UpdateServerTest, TheUsersCheckFromTheCommandBar) {
       ASSERT_TRUE(testing::PumpUntil([&] { return driver.Ran(); }, 60000)) << "no message";
       ASSERT_TRUE(testing::PumpUntil([&] { return ButtonEnabled(window, CmdId::UpdateAct); }));
     }
-    EXPECT_EQ(caption, text(22));
-    EXPECT_EQ(shown, text(49));
+    EXPECT_EQ(caption, text(txt::ErrorCaption));
+    EXPECT_EQ(shown, text(txt::UpdateServerUnreachable));
     EXPECT_TRUE(options.LastUpdateFailed);
     EXPECT_LT(*options.NextUpdate - LocalNow(), 16 * kOneSecond * 60);
     DestroyWindow(main);
@@ -503,8 +506,8 @@ TEST_F(UpdateServerTest, TheUsersCheckThatRunsOutOfTimeSaysSo) {
       ASSERT_TRUE(window.app().Commands.Execute(CmdId::UpdateAct));
       ASSERT_TRUE(testing::PumpUntil([&] { return driver.Ran(); }, 60000)) << "no message";
     }
-    EXPECT_EQ(said, W(window.Texts().Text(75)));
-    EXPECT_EQ(caption, W(window.Texts().Text(22)));
+    EXPECT_EQ(said, W(window.Texts().Text(txt::UpdateServerTimeout)));
+    EXPECT_EQ(caption, W(window.Texts().Text(txt::ErrorCaption)));
     EXPECT_TRUE(testing::PumpUntil([&] { return window.app().Commands[CmdId::UpdateAct].enabled; }));
     DestroyWindow(window.hwnd());
   }

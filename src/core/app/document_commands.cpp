@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/version.h"
+#include "i18n/text_numbers.h"
 #include "platform/main_window_port.h"
 #include "i18n/format.h"
 #include "util/text.h"
@@ -125,7 +126,7 @@ int DocumentCommands::Message(const std::u16string& text, int captionNumber, uin
 }
 
 void DocumentCommands::ShowError(const std::u16string& text) {
-  Message(text, 22, mb::kIconError | mb::kOk, mb::kIdOk);
+  Message(text, txt::ErrorCaption, mb::kIconError | mb::kOk, mb::kIdOk);
 }
 
 void DocumentCommands::StopBusy() {
@@ -241,7 +242,7 @@ void DocumentCommands::OpenDocument(const std::u16string& fileName) {
   doc.SetModified(false);
   doc.ShouldExport = false;
   app_.EndUpdate();
-  if (contents.cutShort) ShowError(Text(47));
+  if (contents.cutShort) ShowError(Text(txt::FileIncomplete));
   CheckDesktopRect(h.desktop);
 }
 
@@ -250,14 +251,15 @@ bool DocumentCommands::CheckFileHeader(int32_t writerVersion, int32_t neededVers
   switch (CheckVersions(writerVersion, neededVersion, ownVersion)) {
     case VersionVerdict::Readable: return true;
     case VersionVerdict::NeedsNewerProgram: {
-      std::u16string text =
-          FormatUiText(Text(31), {ToU16(VersionTextFromNumber(neededVersion)), fileName,
-                                  ToU16(VersionTextFromNumber(ownVersion))});
-      if (Message(text, 22, mb::kIconError | mb::kYesNo, mb::kIdNo) == mb::kIdYes && env_.openUrl)
+      std::u16string text = FormatUiText(Text(txt::NewerVersionNeeded),
+                                         {ToU16(VersionTextFromNumber(neededVersion)), fileName,
+                                          ToU16(VersionTextFromNumber(ownVersion))});
+      if (Message(text, txt::ErrorCaption, mb::kIconError | mb::kYesNo, mb::kIdNo) == mb::kIdYes &&
+          env_.openUrl)
         env_.openUrl(kDownloadPage);
       return false;
     }
-    case VersionVerdict::WriterTooOld: ShowError(Text(32)); return false;
+    case VersionVerdict::WriterTooOld: ShowError(Text(txt::FileTooOld)); return false;
   }
   return false;
 }
@@ -267,7 +269,8 @@ void DocumentCommands::CheckDesktopRect(const VirtualDesktop& stored) {
   const VirtualDesktop now = env_.currentDesktop ? env_.currentDesktop() : VirtualDesktop{};
   if (stored.left != now.left || stored.top != now.top || stored.right != now.right ||
       stored.bottom != now.bottom) {
-    Message(Text(33), 20, mb::kIconWarning | mb::kOk, mb::kIdOk);
+    Message(Text(txt::OtherScreenLayout), txt::WarningCaption, mb::kIconWarning | mb::kOk,
+            mb::kIdOk);
   }
 }
 
@@ -303,7 +306,9 @@ void DocumentCommands::UpdateRecentFiles(const std::u16string& previous,
 bool DocumentCommands::SaveQuestion() {
   const MacroDocument& doc = app_.Document;
   if (doc.IsEmpty() || !doc.Modified()) return true;
-  if (Message(Text(45), 21, mb::kIconQuestion | mb::kYesNo, mb::kIdNo) != mb::kIdYes) return true;
+  if (Message(Text(txt::SaveChangesQuestion), txt::QuestionCaption, mb::kIconQuestion | mb::kYesNo,
+              mb::kIdNo) != mb::kIdYes)
+    return true;
   return SaveActExecute();
 }
 
@@ -322,7 +327,7 @@ std::optional<std::u16string> DocumentCommands::AskFileName(FileDialogRequest::K
   FileDialogRequest request;
   request.kind = kind;
   request.title = Text(titleNumber);
-  request.filter = Text(1103);
+  request.filter = Text(txt::MacroFileFilter);
   if (request.filter.find(u'|') == std::u16string::npos) request.filter = kFallbackFilter;
   request.defaultExtension = u"tvx";
   request.fileName = proposed;
@@ -344,7 +349,7 @@ void DocumentCommands::NewActExecute() {
 
 void DocumentCommands::OpenActExecute() {
   StopBusy();
-  auto name = AskFileName(FileDialogRequest::Kind::Open, 1102, {});
+  auto name = AskFileName(FileDialogRequest::Kind::Open, txt::OpenMacroTitle, {});
   if (!name) return;
   OpenDocument(*name);
   if (app_.CmdExtraData & kSwExportExit) app_.Document.ShouldExport = true;
@@ -355,14 +360,14 @@ bool DocumentCommands::SaveActExecute() {
   MacroDocument& doc = app_.Document;
   if (!doc.CurrentFileName().empty()) return WriteDocument(doc.CurrentFileName(), false);
   std::u16string now = env_.nowText ? env_.nowText() : std::u16string();
-  auto name = AskFileName(FileDialogRequest::Kind::Save, 1100,
-                          SafeFileName(FormatUiText(Text(1104), {now})));
+  auto name = AskFileName(FileDialogRequest::Kind::Save, txt::SaveMacroTitle,
+                          SafeFileName(FormatUiText(Text(txt::ProposedMacroName), {now})));
   return name && WriteDocument(*name, false);
 }
 
 bool DocumentCommands::SaveAsActExecute() {
   StopBusy();
-  auto name = AskFileName(FileDialogRequest::Kind::Save, 1101,
+  auto name = AskFileName(FileDialogRequest::Kind::Save, txt::SaveMacroAsTitle,
                           FileNameWithoutFolder(app_.Document.CurrentFileName()));
   return name && WriteDocument(*name, false);
 }

@@ -15,7 +15,7 @@ namespace tv {
 // Step order of the registered steps (ties keep registration order).
 enum RetranslationStep : int {
   kStepRibbon = 5,          // tab, group and special-control captions
-  kStepTreeColumns = 6,     // column i of the macro tree: UI text 390 + i
+  kStepTreeColumns = 6,     // column i of the macro tree: txt::ColumnAction + i
   kStepSettingsDialog = 7,  // the settings dialog's own re-translation
   kStepOtherWindows = 8,    // anything else that is open
 };

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "i18n/text_numbers.h"
 #include "playback/window_text.h"
 #include "util/text.h"
 
@@ -18,14 +19,15 @@ struct DialogTexts {
 
 // One row per dialog, in the order of ActionDialogKind.
 constexpr DialogTexts kDialogTexts[] = {
-    {ActionDialogKind::MouseBtn, 737, 738, u"click"},
-    {ActionDialogKind::MouseMove, 750, 751, u"move"},
-    {ActionDialogKind::MouseWheel, 760, 761, u"wheel"},
-    {ActionDialogKind::Key, 730, 731, u"key"},
-    {ActionDialogKind::Sleep, 770, 771, u"wait"},
-    {ActionDialogKind::Chars, 725, 726, u"text"},
-    {ActionDialogKind::Window, 780, 781, u"window"},
-    {ActionDialogKind::Pixel, 790, 0, u"pixel"},
+    {ActionDialogKind::MouseBtn, txt::InsertMouseButtonCaption, txt::InsertMouseButtonTip,
+     u"click"},
+    {ActionDialogKind::MouseMove, txt::InsertMoveCaption, txt::InsertMoveTip, u"move"},
+    {ActionDialogKind::MouseWheel, txt::InsertWheelCaption, txt::InsertWheelTip, u"wheel"},
+    {ActionDialogKind::Key, txt::InsertKeyCaption, txt::InsertKeyTip, u"key"},
+    {ActionDialogKind::Sleep, txt::InsertSleepCaption, txt::InsertSleepTip, u"wait"},
+    {ActionDialogKind::Chars, txt::InsertCharsCaption, txt::InsertCharsTip, u"text"},
+    {ActionDialogKind::Window, txt::DefineFocusedWindowCaption, txt::DefineWindowTip, u"window"},
+    {ActionDialogKind::Pixel, txt::InsertPixelCaption, 0, u"pixel"},
 };
 
 constexpr bool RowsInDialogOrder() {

@@ -2,13 +2,14 @@
 
 #include "controls/html_text.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 
 std::u16string PixelHint(const TextSource& texts, const std::u16string& recHotkeyText) {
-  if (recHotkeyText.empty()) return texts.Text(794);
+  if (recHotkeyText.empty()) return texts.Text(txt::PixelPickNoHotkeyHtml);
   // The key's name is text, not markup ("Ctrl-<" must not open a tag).
-  return FormatUiText(texts.Text(793), {HtmlEscape(recHotkeyText)});
+  return FormatUiText(texts.Text(txt::PixelPickWithHotkeyHtml), {HtmlEscape(recHotkeyText)});
 }
 
 bool IsHotkeyLink(std::u16string_view href) {

@@ -8,8 +8,8 @@
 
 namespace tv {
 
-// UI text 793 with the start/stop recording hotkey's text (as text, not markup) when one is
-// set, else UI text 794.
+// txt::PixelPickWithHotkeyHtml with the start/stop recording hotkey's text (as text, not
+// markup) when one is set, else txt::PixelPickNoHotkeyHtml.
 std::u16string PixelHint(const TextSource& texts, const std::u16string& recHotkeyText);
 
 // The hint's link that opens the settings at the hotkey ("#hkdef", any case).

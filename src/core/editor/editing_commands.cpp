@@ -6,6 +6,7 @@
 
 #include "editor/bulk_edit.h"
 #include "editor/find_replace.h"
+#include "i18n/text_numbers.h"
 #include "platform/main_window_port.h"
 #include "i18n/format.h"
 #include "util/text.h"
@@ -13,20 +14,6 @@
 namespace tv {
 
 namespace {
-
-// UI texts used here.
-constexpr int kTextQuestionCaption = 21;
-constexpr int kTextInformationCaption = 23;
-constexpr int kTextDeleteQuestion = 34;
-constexpr int kTextHiddenAction = 35;
-constexpr int kTextReplacePath = 36;
-constexpr int kTextOptimized = 67;
-constexpr int kTextNothingToOptimize = 68;
-constexpr int kTextOptimizeAll = 71;
-constexpr int kTextDontAskAgain = 7;
-constexpr int kTextEditCaption = 720;
-constexpr int kTextEditAllCaption = 721;
-
 
 // Holds a reference to an action across a modal dialog: if the action leaves the document
 // meanwhile (a second start opened a file, say), the reference is dropped.
@@ -188,13 +175,13 @@ bool MacroEditor::CanCombine(TActionType kind) const {
 int MacroEditor::Ask(int textNumber) {
   // -silent shows no boxes: a question counts as No.
   if (app_.IsSilent()) return mb::kIdNo;
-  return app_.Port().ShowMessage(texts_.Text(textNumber), texts_.Text(kTextQuestionCaption),
+  return app_.Port().ShowMessage(texts_.Text(textNumber), texts_.Text(txt::QuestionCaption),
                                  mb::kYesNo | mb::kIconQuestion);
 }
 
 void MacroEditor::Inform(const std::u16string& text) {
   if (app_.IsSilent()) return;
-  app_.Port().ShowMessage(text, texts_.Text(kTextInformationCaption),
+  app_.Port().ShowMessage(text, texts_.Text(txt::InformationCaption),
                           mb::kOk | mb::kIconInformation);
 }
 
@@ -255,7 +242,7 @@ bool MacroEditor::InsertByDialog(TActionType kind, const ActionPreset* preset) {
   } else if (!IsMove(added) || !doc_.ShowMouseMoves()) {
     // Hidden by the view filter (a move that joined the path above is shown by that path).
     if (rowBalloon_)
-      rowBalloon_->ShowRowBalloon(texts_.Text(kTextHiddenAction), tree_.FocusedRow());
+      rowBalloon_->ShowRowBalloon(texts_.Text(txt::InsertedActionHidden), tree_.FocusedRow());
   }
   app_.Refresh();
   return true;
@@ -289,12 +276,12 @@ void MacroEditor::EditDlgActExecute() {
     copy.fDelay = PathDuration(*index);
   }
   ActionGuard guard(doc_, focused);
-  if (!launcher_->ShowEditActionDlg(copy, texts_.Text(kTextEditCaption))) return;
+  if (!launcher_->ShowEditActionDlg(copy, texts_.Text(txt::EditActionCaption))) return;
   TMacroAction* action = guard.get();
   if (!action) return;
   if (!path) {
     action->Assign(copy);
-  } else if (Ask(kTextReplacePath) == mb::kIdYes) {
+  } else if (Ask(txt::ReplaceMousePathQuestion) == mb::kIdYes) {
     std::vector<size_t> followers;
     AddFollowers(*action, followers);
     action->Assign(copy);
@@ -323,10 +310,10 @@ void MacroEditor::EditSelDlgActExecute() {
   }
   {
     ActionGuard guard(doc_, focused);
-    if (!launcher_->ShowEditActionDlg(copy, texts_.Text(kTextEditAllCaption))) return;
+    if (!launcher_->ShowEditActionDlg(copy, texts_.Text(txt::EditAllSelectedCaption))) return;
     if (!guard.get()) return;
   }
-  if (path && Ask(kTextReplacePath) != mb::kIdYes) return;
+  if (path && Ask(txt::ReplaceMousePathQuestion) != mb::kIdYes) return;
   app_.BeginUpdate();
   tree_.BeginUpdate();
   std::vector<size_t> followers;  // ascending: the selection is in document order
@@ -349,9 +336,9 @@ void MacroEditor::DelActExecute() {
   if (tree_.SelectedCount() == 0) return;
   if (fShowDelDlg && checkBoxDlg_) {
     CheckBoxDlgRequest rq;
-    rq.caption = texts_.Text(kTextQuestionCaption);
-    rq.message = texts_.Text(kTextDeleteQuestion);
-    rq.checkText = texts_.Text(kTextDontAskAgain);
+    rq.caption = texts_.Text(txt::QuestionCaption);
+    rq.message = texts_.Text(txt::DeleteSelectedQuestion);
+    rq.checkText = texts_.Text(txt::DoNotAskAgain);
     rq.checked = false;
     rq.defaultButton = dbNone;
     rq.buttons = {dbYes, dbNo};
@@ -627,13 +614,13 @@ void MacroEditor::OptimizeActExecute() {
     if (!first || !last) return;
     merges = OptimizeRange(static_cast<std::ptrdiff_t>(*last), static_cast<std::ptrdiff_t>(*first));
   } else {
-    if (Ask(kTextOptimizeAll) != mb::kIdYes) return;
+    if (Ask(txt::OptimizeAllQuestion) != mb::kIdYes) return;
     merges = OptimizeRange(static_cast<std::ptrdiff_t>(doc_.Count()) - 1, 0);
   }
   if (merges == 0) {
-    Inform(texts_.Text(kTextNothingToOptimize));
+    Inform(texts_.Text(txt::NothingToOptimize));
   } else {
-    Inform(FormatUiText(texts_.Text(kTextOptimized), {merges}));
+    Inform(FormatUiText(texts_.Text(txt::OptimizeMerged), {merges}));
     doc_.SetModified(true);
   }
   app_.Refresh();

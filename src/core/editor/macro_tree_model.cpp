@@ -4,6 +4,7 @@
 #include <string>
 
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "macro/action_texts.h"
 #include "util/text.h"
 
@@ -793,8 +794,8 @@ void MacroTreeModel::DoubleClick() { app_.Commands.Execute(CmdId::EditDlgAct); }
 std::u16string MacroTreeModel::RowCountText() const {
   size_t rows = RowCount();
   size_t selected = SelectedCount();
-  if (selected < 2) return FormatUiText(texts_.Text(691), {rows});
-  return FormatUiText(texts_.Text(690), {rows, selected});
+  if (selected < 2) return FormatUiText(texts_.Text(txt::StatusActions), {rows});
+  return FormatUiText(texts_.Text(txt::StatusActionsSelected), {rows, selected});
 }
 
 void MacroTreeModel::SetShowComments(bool show) {

@@ -197,8 +197,8 @@ class MacroTreeModel final : public DocumentObserver {
   void DoubleClick();
 
   // --- status bar, comment column
-  // ------------------------------------------------------------------ Panel 0: the row counts (UI
-  // texts 690, 691).
+  // ------------------------------------------------------------------ Panel 0: the row counts
+  // (txt::StatusActions, txt::StatusActionsSelected).
   std::u16string RowCountText() const;
   bool ShowComments() const { return fShowComments; }
   void SetShowComments(bool show);

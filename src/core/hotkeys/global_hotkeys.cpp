@@ -1,14 +1,10 @@
 #include "hotkeys/global_hotkeys.h"
+#include "i18n/text_numbers.h"
 #include "shell/notify.h"
 
 #include <vector>
 
 namespace tv {
-
-namespace {
-// UI text of the balloon that tells that a recording ended by hotkey.
-constexpr int kRecordingStoppedText = 60;
-}  // namespace
 
 GlobalHotkeys::GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeysHost& host,
                              const TextSource& texts)
@@ -78,7 +74,7 @@ void GlobalHotkeys::SetPlayHotkeyRegistered(bool registered) {
 
 void GlobalHotkeys::StopRecordingWithBalloon() {
   app_.Stop();
-  host_.ShowBalloon(texts_.Text(kRecordingStoppedText), kBalloonMs);
+  host_.ShowBalloon(texts_.Text(txt::RecordingStopped), kBalloonMs);
 }
 
 void GlobalHotkeys::OnHotkey(uint16_t code) {

@@ -1,5 +1,7 @@
 #include "hotkeys/hotkey_code.h"
 
+#include "i18n/text_numbers.h"
+
 namespace tv {
 
 HotkeyParts HotkeyToParts(uint16_t code) {
@@ -27,20 +29,20 @@ std::u16string KeyText(uint8_t key, const SharedTexts& names, const KeyNameSourc
   auto name = [&names](int number) { return names.ByNumber(number); };
   switch (key) {
     case 0: return {};
-    case 8: return name(650);
-    case 9: return name(651);
-    case 13: return name(653);
-    case 27: return name(652);
-    case 16: return name(665);
-    case 17: return name(666);
-    case 18: return name(667);
-    case 45: return name(663);
-    case 46: return name(664);
+    case 8: return name(txt::KeyBackspace);
+    case 9: return name(txt::KeyTab);
+    case 13: return name(txt::KeyEnter);
+    case 27: return name(txt::KeyEsc);
+    case 16: return name(txt::KeyShift);
+    case 17: return name(txt::KeyCtrl);
+    case 18: return name(txt::KeyAlt);
+    case 45: return name(txt::KeyInsert);
+    case 46: return name(txt::KeyDelete);
     case 91:
-    case 92: return name(668);
+    case 92: return name(txt::KeyWin);
     default: break;
   }
-  if (key >= 32 && key <= 40) return name(654 + (key - 32));
+  if (key >= 32 && key <= 40) return name(txt::KeySpace + (key - 32));
   if ((key >= 48 && key <= 57) || (key >= 65 && key <= 90))
     return std::u16string(1, static_cast<char16_t>(key));
   if (key >= 96 && key <= 105)
@@ -56,15 +58,15 @@ std::u16string KeyText(uint8_t key, const SharedTexts& names, const KeyNameSourc
     if (auto systemName = system->SystemKeyName(key)) return systemName->substr(0, 256);
   }
   switch (key) {
-    case 1: return name(680);
-    case 4: return name(681);
-    case 2: return name(682);
+    case 1: return name(txt::MouseButtonNameLeft);
+    case 4: return name(txt::MouseButtonNameMiddle);
+    case 2: return name(txt::MouseButtonNameRight);
     default: return {};
   }
 }
 
 std::u16string HotkeyToText(uint16_t code, const SharedTexts& names, const KeyNameSource* system) {
-  if (code == 0) return names.ByNumber(670);
+  if (code == 0) return names.ByNumber(txt::KeyNone);
   const HotkeyParts p = HotkeyToParts(code);
   std::u16string modifiers;
   auto add = [&](bool present, int number) {
@@ -72,10 +74,10 @@ std::u16string HotkeyToText(uint16_t code, const SharedTexts& names, const KeyNa
     if (!modifiers.empty()) modifiers += u'-';
     modifiers += names.ByNumber(number);
   };
-  add(p.shift, 665);
-  add(p.ctrl, 666);
-  add(p.alt, 667);
-  add(p.win, 668);
+  add(p.shift, txt::KeyShift);
+  add(p.ctrl, txt::KeyCtrl);
+  add(p.alt, txt::KeyAlt);
+  add(p.win, txt::KeyWin);
   const std::u16string key = KeyText(p.key, names, system);
   if (!modifiers.empty() && !key.empty()) modifiers += u'-';
   return modifiers + key;

@@ -45,7 +45,7 @@ class KeyNameSource {
 // digits, "Num0".."Num9", "F1".."F24", else the system's name (the mouse buttons by their UI
 // names when the key has no scan code).
 std::u16string KeyText(uint8_t key, const SharedTexts& names, const KeyNameSource* system);
-// Code 0 gives UI text 670 ("None"). Otherwise the modifiers in the order Shift, Ctrl, Alt,
+// Code 0 gives txt::KeyNone ("None"). Otherwise the modifiers in the order Shift, Ctrl, Alt,
 // Win joined by "-", then "-" and the key text when both are there: "Ctrl-Alt-R".
 std::u16string HotkeyToText(uint16_t code, const SharedTexts& names, const KeyNameSource* system);
 

@@ -1,14 +1,9 @@
 #include "hotkeys/hotkey_conflicts.h"
 
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
-
-namespace {
-constexpr int kTakenHint = 974;
-constexpr int kDuplicateHint = 975;
-constexpr int kInactiveNote = 703;
-}  // namespace
 
 std::array<HotkeyConflict, kHotkeyCount> FindHotkeyConflicts(
     const std::array<uint16_t, kHotkeyCount>& codes, const std::array<bool, kHotkeyCount>& taken) {
@@ -38,9 +33,10 @@ std::u16string HotkeyName(const TextSource& texts, int index) {
 
 std::u16string HotkeyConflictHint(const TextSource& texts, const HotkeyConflict& conflict) {
   switch (conflict.kind) {
-    case HotkeyConflictKind::Taken: return texts.Text(kTakenHint);
+    case HotkeyConflictKind::Taken: return texts.Text(txt::TakenHotkeyHint);
     case HotkeyConflictKind::Duplicate:
-      return FormatUiText(texts.Text(kDuplicateHint), {HotkeyName(texts, conflict.other)});
+      return FormatUiText(texts.Text(txt::DuplicateHotkeyHint),
+                          {HotkeyName(texts, conflict.other)});
     case HotkeyConflictKind::None: break;
   }
   return {};
@@ -56,7 +52,7 @@ std::u16string InactiveHotkeysNote(const TextSource& texts, const SharedTexts& k
     list += HotkeyName(texts, h.index) + u" (" + HotkeyToText(h.code, keyNames, system) + u")";
   }
   if (list.empty()) return {};
-  return FormatUiText(texts.Text(kInactiveNote), {list});
+  return FormatUiText(texts.Text(txt::HotkeysNotActive), {list});
 }
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hotkeys/hotkey_code.h"
+#include "i18n/text_numbers.h"
 #include "platform/text_source.h"
 
 namespace tv {
@@ -16,7 +17,8 @@ namespace tv {
 // The hotkeys in the order of the settings page: start/stop recording, start new recording,
 // play; their labels there (UI texts).
 inline constexpr int kHotkeyCount = 3;
-inline constexpr std::array<int, kHotkeyCount> kHotkeyLabelTexts = {970, 972, 971};
+inline constexpr std::array<int, kHotkeyCount> kHotkeyLabelTexts = {
+    txt::RecordHotkeyLabel, txt::NewRecordingHotkeyLabel, txt::PlayHotkeyLabel};
 
 enum class HotkeyConflictKind { None, Taken, Duplicate };
 
@@ -31,14 +33,14 @@ struct HotkeyConflict {
 std::array<HotkeyConflict, kHotkeyCount> FindHotkeyConflicts(
     const std::array<uint16_t, kHotkeyCount>& codes, const std::array<bool, kHotkeyCount>& taken);
 
-// The warning's hint: UI text 974 for a taken combination, UI text 975 naming the other hotkey
-// for a duplicate; empty for none.
+// The warning's hint: txt::TakenHotkeyHint for a taken combination, txt::DuplicateHotkeyHint
+// naming the other hotkey for a duplicate; empty for none.
 std::u16string HotkeyConflictHint(const TextSource& texts, const HotkeyConflict& conflict);
 
 // A hotkey's name as its label on the settings page gives it, without the closing colon.
 std::u16string HotkeyName(const TextSource& texts, int index);
 
-// UI text 703 naming each hotkey (index and code) that is set but not registered, as
+// txt::HotkeysNotActive naming each hotkey (index and code) that is set but not registered, as
 // "Play (Ctrl-Alt-P)", joined by ", "; empty when there is none.
 struct InactiveHotkey {
   int index = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/text_numbers.h"
 #include "input/input_codes.h"
 #include "util/text.h"
 
@@ -47,7 +48,7 @@ const std::vector<uint8_t>& DefaultHotkeyKeyList() {
 
 HotkeyEditModel::HotkeyEditModel(const SharedTexts& names, const KeyNameSource* system)
     : names_(names), system_(system) {
-  comboText_ = names_.ByNumber(670);
+  comboText_ = names_.ByNumber(txt::KeyNone);
   BuildKeyList();
 }
 
@@ -98,7 +99,7 @@ bool HotkeyEditModel::IsSignleMouseKey() const {
 }
 
 std::u16string HotkeyEditModel::ModifierCaption(Modifier m) const {
-  return names_.ByNumber(665 + static_cast<int>(m));
+  return names_.ByNumber(txt::KeyShift + static_cast<int>(m));
 }
 
 std::vector<uint8_t> HotkeyEditModel::ListedKeys() const {
@@ -121,7 +122,7 @@ bool HotkeyEditModel::Keeps(uint8_t key) const {
 void HotkeyEditModel::BuildKeyList() {
   std::vector<TKeyItem> previous = std::move(KeyList_);
   KeyList_.clear();
-  if (showNoneKey_) KeyList_.push_back({names_.ByNumber(670), 0});
+  if (showNoneKey_) KeyList_.push_back({names_.ByNumber(txt::KeyNone), 0});
   const std::vector<uint8_t> excluded = ParseKeyCodes(excludeKeys_);
   for (uint8_t key : ListedKeys()) {
     if (std::find(excluded.begin(), excluded.end(), key) != excluded.end()) continue;
@@ -174,7 +175,7 @@ void HotkeyEditModel::RefreshPictures() {
 
 std::u16string HotkeyEditModel::WarnHint() const {
   if (!conflictHint_.empty()) return conflictHint_;
-  return fIsBadHotkey ? names_.ByNumber(kPoorHotkeyHintText) : std::u16string();
+  return fIsBadHotkey ? names_.ByNumber(txt::PoorHotkeyHint) : std::u16string();
 }
 
 void HotkeyEditModel::SetConflictHint(const std::u16string& hint) {
@@ -293,7 +294,7 @@ void HotkeyEditModel::SetModifierDown(Modifier m, bool down) {
 void HotkeyEditModel::Clear() {
   fHotkey = 0;
   fIsBadHotkey = false;
-  comboText_ = showNoneKey_ ? names_.ByNumber(670) : std::u16string();
+  comboText_ = showNoneKey_ ? names_.ByNumber(txt::KeyNone) : std::u16string();
   itemIndex_ = KeyList_.empty() ? -1 : 0;
   if (!showNoneKey_ && !KeyList_.empty()) comboText_ = KeyList_[0].Name;
   buttons_ = {};

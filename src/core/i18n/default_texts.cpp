@@ -16,7 +16,7 @@ struct DesignedText {
   const char* text;  // UTF-8
 };
 
-#define TV_TEXT(n, s) {n, s},
+#define TV_TEXT(n, name, s) {n, s},
 constexpr DesignedText kTexts[] = {
 #include "texts_en.inc"
 };

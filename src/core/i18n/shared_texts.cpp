@@ -1,6 +1,7 @@
 #include "i18n/shared_texts.h"
 
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 
@@ -11,7 +12,7 @@ void SharedTexts::Fill(const TextSource& texts) {
     keyNames[i] = texts.Text(kFirstKeyNameText + static_cast<int>(i));
   for (size_t i = 0; i < mouseButtonNames.size(); ++i)
     mouseButtonNames[i] = texts.Text(kFirstMouseButtonText + static_cast<int>(i));
-  poorHotkeyHint = texts.Text(kPoorHotkeyHintText);
+  poorHotkeyHint = texts.Text(txt::PoorHotkeyHint);
 }
 
 const std::u16string& SharedTexts::ByNumber(int number) const {
@@ -25,7 +26,7 @@ const std::u16string& SharedTexts::ByNumber(int number) const {
     return keyNames[static_cast<size_t>(number - kFirstKeyNameText)];
   if (in(kFirstMouseButtonText, mouseButtonNames.size()))
     return mouseButtonNames[static_cast<size_t>(number - kFirstMouseButtonText)];
-  if (number == kPoorHotkeyHintText) return poorHotkeyHint;
+  if (number == txt::PoorHotkeyHint) return poorHotkeyHint;
   return kEmpty;
 }
 

@@ -6,25 +6,25 @@
 #include <array>
 #include <string>
 
+#include "i18n/text_numbers.h"
 #include "platform/text_source.h"
 
 namespace tv {
 
-inline constexpr int kFirstButtonText = 1;         // button kinds 1..6
-inline constexpr int kFirstKeyNameText = 650;      // 650..670
-inline constexpr int kFirstMouseButtonText = 680;  // 680 left, 681 middle, 682 right
-inline constexpr int kPoorHotkeyHintText = 973;    // the hotkey edit's warning
+inline constexpr int kFirstButtonText = txt::ButtonYes;  // button kinds 1..6
+inline constexpr int kFirstKeyNameText = txt::KeyBackspace;
+inline constexpr int kFirstMouseButtonText = txt::MouseButtonNameLeft;  // left, middle, right
 
 struct SharedTexts {
-  std::array<std::u16string, 6> buttonCaptions;
-  std::array<std::u16string, 21> keyNames;
-  std::array<std::u16string, 3> mouseButtonNames;
+  std::array<std::u16string, txt::ButtonHelp - kFirstButtonText + 1> buttonCaptions;
+  std::array<std::u16string, txt::KeyNone - kFirstKeyNameText + 1> keyNames;
+  std::array<std::u16string, txt::MouseButtonNameRight - kFirstMouseButtonText + 1>
+      mouseButtonNames;
   std::u16string poorHotkeyHint;
 
   void Fill(const TextSource& texts);
-  // The table entry for a UI text number of the key or mouse button names (650..670,
-  // 680..682), the button captions (1..6) or the hotkey edit's warning (973); empty for other
-  // numbers.
+  // The table entry for a UI text number of the key or mouse button names, the button
+  // captions or the hotkey edit's warning; empty for other numbers.
   const std::u16string& ByNumber(int number) const;
 };
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 
+#include "i18n/text_numbers.h"
 #include "macro/action_sequence.h"
 #include "macro/macro_action.h"
 
@@ -85,27 +86,34 @@ constexpr ActionWords ClickByCount(int left, int right, int other, int doubleLef
 inline constexpr ActionKindInfo kActionKinds[] = {
     // kind, name, tree mark, icon, words, dialog, shown by
     {atNone, "none", 0, kIconNone, kinds::Nothing(), std::nullopt, ViewFilterGroup::None},
-    {atMouseMove, "mouseMove", kMarkMouseMove, kIconMove, kinds::Word(600),
+    {atMouseMove, "mouseMove", kMarkMouseMove, kIconMove, kinds::Word(txt::WordMouseMove),
      ActionDialogKind::MouseMove, ViewFilterGroup::MouseMoves},
     {atMouseButton, "mouseButton", 0, kIconOfButton,
-     kinds::ButtonAndPress(601, 602, 603, 604, 605), ActionDialogKind::MouseBtn,
-     ViewFilterGroup::MouseClicks},
-    {atWheel, "wheel", 0, kIconWheel, kinds::WheelTurn(609, 610, 611, 612, 622, 623),
-     ActionDialogKind::MouseWheel, ViewFilterGroup::MouseClicks},
-    {atClick, "click", 0, kIconOfButton, kinds::ClickByCount(606, 607, 608, 619, 620, 621),
+     kinds::ButtonAndPress(txt::WordLeftButton, txt::WordRightButton, txt::WordMiddleButton,
+                           txt::WordButtonDown, txt::WordButtonUp),
      ActionDialogKind::MouseBtn, ViewFilterGroup::MouseClicks},
-    {atKey, "key", 0, kIconNone, kinds::Word(613), ActionDialogKind::Key, ViewFilterGroup::Keys},
-    {atKeyPress, "keyPress", 0, kIconNone, kinds::Word(614), ActionDialogKind::Key,
+    {atWheel, "wheel", 0, kIconWheel,
+     kinds::WheelTurn(txt::WordHorizontalWheel, txt::WordWheelRight, txt::WordWheelLeft,
+                      txt::WordWheel, txt::WordWheelUp, txt::WordWheelDown),
+     ActionDialogKind::MouseWheel, ViewFilterGroup::MouseClicks},
+    {atClick, "click", 0, kIconOfButton,
+     kinds::ClickByCount(txt::WordLeftClick, txt::WordRightClick, txt::WordMiddleClick,
+                         txt::WordLeftDoubleClick, txt::WordRightDoubleClick,
+                         txt::WordMiddleDoubleClick),
+     ActionDialogKind::MouseBtn, ViewFilterGroup::MouseClicks},
+    {atKey, "key", 0, kIconNone, kinds::Word(txt::WordKey), ActionDialogKind::Key,
      ViewFilterGroup::Keys},
-    {atChars, "chars", 0, kIconNone, kinds::Word(615), ActionDialogKind::Chars,
+    {atKeyPress, "keyPress", 0, kIconNone, kinds::Word(txt::WordKeyPress), ActionDialogKind::Key,
      ViewFilterGroup::Keys},
-    {atSleep, "sleep", 0, kIconSleep, kinds::Word(616), ActionDialogKind::Sleep,
+    {atChars, "chars", 0, kIconNone, kinds::Word(txt::WordCharacters), ActionDialogKind::Chars,
+     ViewFilterGroup::Keys},
+    {atSleep, "sleep", 0, kIconSleep, kinds::Word(txt::WordSleep), ActionDialogKind::Sleep,
      ViewFilterGroup::Sleeps},
-    {atFocusWindow, "focusWindow", kMarkFocusWindow, kIconFocusWindow, kinds::Word(617),
-     ActionDialogKind::Window, ViewFilterGroup::Focus},
-    {atWaitPixel, "waitPixel", 0, kIconNone, kinds::Word(618), ActionDialogKind::Pixel,
-     ViewFilterGroup::None},
-    {atText, "text", 0, kIconNone, kinds::Word(615), ActionDialogKind::Chars,
+    {atFocusWindow, "focusWindow", kMarkFocusWindow, kIconFocusWindow,
+     kinds::Word(txt::WordFocusWindow), ActionDialogKind::Window, ViewFilterGroup::Focus},
+    {atWaitPixel, "waitPixel", 0, kIconNone, kinds::Word(txt::WordWaitForPixel),
+     ActionDialogKind::Pixel, ViewFilterGroup::None},
+    {atText, "text", 0, kIconNone, kinds::Word(txt::WordCharacters), ActionDialogKind::Chars,
      ViewFilterGroup::Keys},
 };
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/messages.h"
+#include "i18n/text_numbers.h"
 #include "input/markers.h"
 #include "macro/action_kinds.h"
 #include "playback/action_point.h"
@@ -236,7 +237,7 @@ void Player::UpdateCommandStates(CommandList& commands) {
   commands[CmdId::PlayToPosAct].enabled = canPlay && selected;
   // Pausing only means something while a macro plays.
   commands[CmdId::PauseAct].enabled = fPlaying && !fPaused;
-  const std::u16string caption = Text(fPaused ? 449 : 445);
+  const std::u16string caption = Text(fPaused ? txt::CmdContinue : txt::CmdPlayFromSelected);
   if (!caption.empty()) commands[CmdId::PlayPosAct].caption = caption;
 }
 
@@ -426,14 +427,16 @@ void Player::ShowFailureBalloon(WaitResult result, const TMacroAction& action) {
   const std::u16string name = parts ? parts->DisplayName() : std::u16string();
   switch (result) {
     case WaitResult::kCannotPlace:
-      Balloon(FormatUiText(Text(56), {name}), btBadWnd, kBalloonMs);
+      Balloon(FormatUiText(Text(txt::WindowDoesNotFit), {name}), btBadWnd, kBalloonMs);
       break;
-    case WaitResult::kBadWindowText: Balloon(Text(58), btBadWnd, kBalloonMs); break;
+    case WaitResult::kBadWindowText:
+      Balloon(Text(txt::WindowActionIncomplete), btBadWnd, kBalloonMs);
+      break;
     case WaitResult::kTimedOutStop:
       if (action.ActionType() == atWaitPixel)
-        Balloon(Text(69), btBadPixel, kBalloonMs);
+        Balloon(Text(txt::PixelDidNotMatch), btBadPixel, kBalloonMs);
       else
-        Balloon(FormatUiText(Text(57), {name}), btBadWnd, kBalloonMs);
+        Balloon(FormatUiText(Text(txt::WindowDidNotAppear), {name}), btBadWnd, kBalloonMs);
       break;
     default:  // the restart limit ends the run without a word
       break;
@@ -617,7 +620,7 @@ void Player::ShowCountdown(uint64_t elapsed, uint32_t total) {
   if (bubbleTime_ && elapsed - *bubbleTime_ < 1000) return;
   bubbleTime_ = elapsed;
   if (elapsed + 1000 <= total) {
-    Balloon(FormatUiText(Text(63), {(total - elapsed) / 1000}), btNone, kBalloonMs);
+    Balloon(FormatUiText(Text(txt::NextActionIn), {(total - elapsed) / 1000}), btNone, kBalloonMs);
     countdownShowing_ = true;
   } else {
     HideBalloon();
@@ -637,14 +640,14 @@ bool Player::HandleHookMessage(uint32_t msg, uintptr_t wParam, intptr_t lParam) 
         host_.EnableMouseResetTimer();
       } else if (!fPaused) {
         SetPlaying(false);
-        Balloon(Text(64), btMousePaused, kBalloonMs);
+        Balloon(Text(txt::PausedByMouse), btMousePaused, kBalloonMs);
       }
       return true;
     case WM_HOOKBUTTON:
       if (Options.PauseOnKeys && (lParam & 0xFFFF) != 0 && !fPaused) {
         SetPlaying(false);
         // The balloon leads to the setting that stopped the run.
-        Balloon(Text(64), btKeyPaused, kBalloonMs);
+        Balloon(Text(txt::PausedByMouse), btKeyPaused, kBalloonMs);
       }
       return true;
     case WM_HOOKWHEEL:
@@ -663,11 +666,12 @@ void Player::MouseResetTimerTimer() {
 
 std::u16string Player::StatusPanel1() const {
   if (!fPlaying) return {};
-  if (fPaused) return Text(693);
+  if (fPaused) return Text(txt::StatusPaused);
   if (std::u16string waiting = WaitText(); !waiting.empty()) return waiting;
   const int32_t count = PassCount();
-  if (RepeatEnabled && count > 1) return FormatUiText(Text(694), {count - RepeatCount + 1, count});
-  return Text(695);
+  if (RepeatEnabled && count > 1)
+    return FormatUiText(Text(txt::StatusPlayingPass), {count - RepeatCount + 1, count});
+  return Text(txt::StatusPlaying);
 }
 
 std::u16string Player::WaitText() const {
@@ -676,16 +680,19 @@ std::u16string Player::WaitText() const {
   const uint64_t seconds = w.elapsedMs / 1000;
   std::u16string what;
   if (w.kind == WaitStatus::Kind::kWindow) {
-    what = w.timeoutMs ? FormatUiText(Text(696), {w.windowName, seconds, *w.timeoutMs / 1000})
-                       : FormatUiText(Text(697), {w.windowName, seconds});
+    what = w.timeoutMs ? FormatUiText(Text(txt::StatusWaitingForWindowTimeout),
+                                      {w.windowName, seconds, *w.timeoutMs / 1000})
+                       : FormatUiText(Text(txt::StatusWaitingForWindow), {w.windowName, seconds});
   } else {
     const std::u16string colour = ColourText(w.colour);
-    what = w.timeoutMs
-               ? FormatUiText(Text(698), {w.pixel.x, w.pixel.y, colour, seconds, *w.timeoutMs / 1000})
-               : FormatUiText(Text(699), {w.pixel.x, w.pixel.y, colour, seconds});
+    what = w.timeoutMs ? FormatUiText(Text(txt::StatusWaitingForPixelTimeout),
+                                      {w.pixel.x, w.pixel.y, colour, seconds, *w.timeoutMs / 1000})
+                       : FormatUiText(Text(txt::StatusWaitingForPixel),
+                                      {w.pixel.x, w.pixel.y, colour, seconds});
   }
   // Enough user mouse moves stop the run when the setting watches them; Stop always does.
-  return FormatUiText(Text(Options.PauseOnMouse ? 688 : 689), {what});
+  return FormatUiText(
+      Text(Options.PauseOnMouse ? txt::StatusMoveMouseToStop : txt::StatusClickStopToEnd), {what});
 }
 
 std::u16string Player::StatusPanel2() const {
@@ -783,10 +790,12 @@ void Player::ShowActionPreview(size_t index) {
 // --- WaitHost -----------------------------------------------------------------------------------
 
 void Player::ShowWindowWaitBalloon(std::u16string_view windowName) {
-  Balloon(FormatUiText(Text(61), {windowName}), btNone, kBalloonMs);
+  Balloon(FormatUiText(Text(txt::WaitingForWindowBalloon), {windowName}), btNone, kBalloonMs);
 }
 
-void Player::ShowPixelWaitBalloon() { Balloon(Text(62), btNone, kBalloonMs); }
+void Player::ShowPixelWaitBalloon() {
+  Balloon(Text(txt::WaitingForPixelBalloon), btNone, kBalloonMs);
+}
 
 void Player::HideBalloon() { Balloon(std::u16string(), btNone, kBalloonMs); }
 

@@ -34,10 +34,10 @@ class WaitHost : public RunState {
  public:
   // Between the checks of a wait that has to wait: what it waits for; null once it ends.
   virtual void WaitProgress(const WaitStatus* /*status*/) {}
-  // "Waiting for window": UI text 61 formatted with the window's name, no balloon type,
-  // shown for 2000 ms.
+  // "Waiting for window": txt::WaitingForWindowBalloon formatted with the window's name, no balloon
+  // type, shown for 2000 ms.
   virtual void ShowWindowWaitBalloon(std::u16string_view windowName) = 0;
-  // "Waiting for pixel": UI text 62, no balloon type, 2000 ms.
+  // "Waiting for pixel": txt::WaitingForPixelBalloon, no balloon type, 2000 ms.
   virtual void ShowPixelWaitBalloon() = 0;
   virtual void HideBalloon() = 0;
   virtual void ShowPixelIndicator(Point screen) = 0;

@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "editor/optimize.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "shell/notify.h"
 #include "util/text.h"
 
@@ -118,13 +119,13 @@ void Recorder::UpdateCommandStates(CommandList& c) {
   // is appending: Append recording beside it already says that, and two buttons with one
   // caption leave the user guessing which is which.
   c[CmdId::RecInsertAct].enabled = idle && tree_.SelectedCount() > 0;
-  std::u16string caption = texts_.Text(442);
+  std::u16string caption = texts_.Text(txt::CmdInsertRecording);
   if (!caption.empty()) c[CmdId::RecInsertAct].caption = std::move(caption);
 }
 
 std::u16string Recorder::StatusText() const {
   const char16_t mark = RecordingMark([this](char16_t c) { return host_.StatusFontHas(c); });
-  return FormatUiText(texts_.Text(692), {std::u16string(1, mark)});
+  return FormatUiText(texts_.Text(txt::StatusRecording), {std::u16string(1, mark)});
 }
 
 std::u16string Recorder::ElapsedText(uint64_t nowMs) const {
@@ -200,7 +201,7 @@ void Recorder::SetRecording(bool on) {
     if (!app_.Port().IsMainWindowVisible() || app_.Port().IsMainWindowMinimized()) {
       const std::u16string hotkey = host_.RecordHotkeyText();
       if (!hotkey.empty() && Options.ShowBubbleHints)
-        host_.ShowBalloon(FormatUiText(texts_.Text(73), {hotkey}), 2000);
+        host_.ShowBalloon(FormatUiText(texts_.Text(txt::PressToStopRecording), {hotkey}), 2000);
     }
     now_ = clock_.NowMs();
     reachedForProgram_ = false;
@@ -230,7 +231,8 @@ void Recorder::SetRecording(bool on) {
   // Read before the hook goes: what the system could not deliver is said, never hidden.
   const uint32_t lost = host_.LostHookMessages();
   host_.HookOff();
-  if (lost > 0) host_.ShowBalloon(FormatUiText(texts_.Text(380), {lost}), kBalloonMs);
+  if (lost > 0)
+    host_.ShowBalloon(FormatUiText(texts_.Text(txt::MouseEventsLost), {lost}), kBalloonMs);
   host_.RecordingChanged(false);
   if (doc_.Modified()) {
     if (reachedForProgram_) TrimStopGesture();

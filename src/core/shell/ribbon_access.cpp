@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "i18n/text_numbers.h"
 #include "shell/ribbon_commands.h"
 
 namespace tv {
 
 namespace {
-
-// UI texts of the default actions.
-constexpr int kActionPress = 565;
-constexpr int kActionCheck = 566;
-constexpr int kActionUncheck = 567;
-constexpr int kActionSwitch = 568;
-constexpr int kActionOpen = 569;
 
 const std::vector<AccessKey> kNoChildren;
 
@@ -141,11 +135,12 @@ bool AccessTree::IsBelow(AccessKey key, AccessKey ancestor) const {
 
 std::u16string AccessDefaultAction(const AccessElement& element, const TextSource& texts) {
   switch (element.role) {
-    case AccessRole::PushButton: return texts.Text(kActionPress);
+    case AccessRole::PushButton: return texts.Text(txt::DefaultActionPress);
     case AccessRole::CheckButton:
-      return texts.Text(element.state.checked ? kActionUncheck : kActionCheck);
-    case AccessRole::Tab: return texts.Text(kActionSwitch);
-    case AccessRole::MenuButton: return texts.Text(kActionOpen);
+      return texts.Text(element.state.checked ? txt::DefaultActionUncheck
+                                              : txt::DefaultActionCheck);
+    case AccessRole::Tab: return texts.Text(txt::DefaultActionSwitch);
+    case AccessRole::MenuButton: return texts.Text(txt::DefaultActionOpen);
     default: return u"";
   }
 }

@@ -3,34 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "i18n/text_numbers.h"
+
 namespace tv {
 
 namespace {
 
 constexpr CmdId kNoCommand = CmdId::Count;
-// Play from selected's caption while a run is paused.
-constexpr int kContinueText = 449;
-
 // Labels are the designed English of the bar's string table; commands bound to a command of
 // the main window show that command's caption instead, and tabs, groups and special controls
 // the UI text of their last column, so that both follow the language.
 const RibbonCommand kRibbonCommands[] = {
     {CmdApplicationMenu, "CmdApplicationMenu", -1, u"", RibbonRole::ApplicationMenu, kNoCommand, 0},
-    {CmdQuickAccessToolbar, "CmdQuickAccessToolbar", 60001, u"Quick Access Toolbar", RibbonRole::QuickAccessToolbar, kNoCommand, 515},
-    {CmdTabMain, "CmdTabMain", 60002, u"Record and Play", RibbonRole::Tab, kNoCommand, 500},
-    {CmdTabEdit, "CmdTabEdit", 60003, u"Edit", RibbonRole::Tab, kNoCommand, 501},
-    {CmdTabHelp, "CmdTabHelp", 60004, u"Help", RibbonRole::Tab, kNoCommand, 502},
-    {CmdGroupFile, "CmdGroupFile", 60005, u"File", RibbonRole::Group, kNoCommand, 503},
-    {CmdGroupPlay, "CmdGroupPlay", 60006, u"Playback Properties", RibbonRole::Group, kNoCommand, 506},
-    {CmdGroupViewActions, "CmdGroupViewActions", 60007, u"Filter", RibbonRole::Group, kNoCommand, 509},
-    {CmdGroupAction, "CmdGroupAction", 60008, u"Add Action", RibbonRole::Group, kNoCommand, 508},
-    {CmdGroupEdit, "CmdGroupEdit", -1, u"", RibbonRole::Group, kNoCommand, 505},
-    {CmdGroupRecord, "CmdGroupRecord", -1, u"", RibbonRole::Group, kNoCommand, 504},
-    {CmdGroupSettings, "CmdGroupSettings", -1, u"", RibbonRole::Group, kNoCommand, 511},
-    {CmdGroupFeedback, "CmdGroupFeedback", -1, u"", RibbonRole::Group, kNoCommand, 512},
-    {CmdGroupSocial, "CmdGroupSocial", 60009, u"Stay in touch", RibbonRole::Group, kNoCommand, 510},
-    {CmdGroupHelp, "CmdGroupHelp", -1, u"", RibbonRole::Group, kNoCommand, 513},
-    {CmdGroupExport, "CmdGroupExport", 60010, u"Export", RibbonRole::Group, kNoCommand, 507},
+    {CmdQuickAccessToolbar, "CmdQuickAccessToolbar", 60001, u"Quick Access Toolbar", RibbonRole::QuickAccessToolbar, kNoCommand, txt::QuickAccessToolbar},
+    {CmdTabMain, "CmdTabMain", 60002, u"Record and Play", RibbonRole::Tab, kNoCommand, txt::TabRecordAndPlay},
+    {CmdTabEdit, "CmdTabEdit", 60003, u"Edit", RibbonRole::Tab, kNoCommand, txt::TabEdit},
+    {CmdTabHelp, "CmdTabHelp", 60004, u"Help", RibbonRole::Tab, kNoCommand, txt::TabHelp},
+    {CmdGroupFile, "CmdGroupFile", 60005, u"File", RibbonRole::Group, kNoCommand, txt::GroupFile},
+    {CmdGroupPlay, "CmdGroupPlay", 60006, u"Playback Properties", RibbonRole::Group, kNoCommand, txt::GroupPlaybackProperties},
+    {CmdGroupViewActions, "CmdGroupViewActions", 60007, u"Filter", RibbonRole::Group, kNoCommand, txt::GroupFilter},
+    {CmdGroupAction, "CmdGroupAction", 60008, u"Add Action", RibbonRole::Group, kNoCommand, txt::GroupAddAction},
+    {CmdGroupEdit, "CmdGroupEdit", -1, u"", RibbonRole::Group, kNoCommand, txt::GroupEdit},
+    {CmdGroupRecord, "CmdGroupRecord", -1, u"", RibbonRole::Group, kNoCommand, txt::GroupRecord},
+    {CmdGroupSettings, "CmdGroupSettings", -1, u"", RibbonRole::Group, kNoCommand, txt::GroupSettings},
+    {CmdGroupFeedback, "CmdGroupFeedback", -1, u"", RibbonRole::Group, kNoCommand, txt::GroupFeedback},
+    {CmdGroupSocial, "CmdGroupSocial", 60009, u"Stay in touch", RibbonRole::Group, kNoCommand, txt::GroupStayInTouch},
+    {CmdGroupHelp, "CmdGroupHelp", -1, u"", RibbonRole::Group, kNoCommand, txt::GroupHelp},
+    {CmdGroupExport, "CmdGroupExport", 60010, u"Export", RibbonRole::Group, kNoCommand, txt::GroupExport},
     {CmdNew, "CmdNew", 60011, u"&New", RibbonRole::Command, CmdId::NewAct, 0},
     {CmdOpen, "CmdOpen", 60022, u"&Open", RibbonRole::Command, CmdId::OpenAct, 0},
     {CmdSave, "CmdSave", 60031, u"&Save", RibbonRole::Command, CmdId::SaveAct, 0},
@@ -42,7 +41,7 @@ const RibbonCommand kRibbonCommands[] = {
     {CmdHelp, "CmdHelp", 60081, u"Help", RibbonRole::Command, CmdId::HelpAct, 0},
     {CmdAbout, "CmdAbout", 60090, u"About", RibbonRole::Command, CmdId::AboutAct, 0},
     {CmdExit, "CmdExit", 60099, u"E&xit", RibbonRole::Command, CmdId::ExitAct, 0},
-    {CmdRecent, "CmdRecent", 60109, u"Recent", RibbonRole::RecentList, kNoCommand, 520},
+    {CmdRecent, "CmdRecent", 60109, u"Recent", RibbonRole::RecentList, kNoCommand, txt::RecentFiles},
     {CmdRecAppend, "CmdRecAppend", 60113, u"Append recording XXXXX", RibbonRole::Command, CmdId::RecAppendAct,
      0},
     {CmdRecord, "CmdRecord", 60114, u"New recording", RibbonRole::Command, CmdId::RecordAct, 0},
@@ -54,8 +53,8 @@ const RibbonCommand kRibbonCommands[] = {
     {CmdPlayPos, "CmdPlayPos", 60151, u"Play from selected", RibbonRole::Command, CmdId::PlayPosAct, 0},
     {CmdPlaySel, "CmdPlaySel", 60152, u"Play selected", RibbonRole::Command, CmdId::PlaySelAct, 0},
     {CmdPlayToPos, "CmdPlayToPos", 60153, u"Play to selected", RibbonRole::Command, CmdId::PlayToPosAct, 0},
-    {IDR_CMD_SPEED, "IDR_CMD_SPEED", 60154, u"Speed:", RibbonRole::SpeedSpinner, kNoCommand, 521},
-    {IDR_CMD_PATHS, "IDR_CMD_PATHS", 60155, u"Mouse path:", RibbonRole::PathGallery, kNoCommand, 523},
+    {IDR_CMD_SPEED, "IDR_CMD_SPEED", 60154, u"Speed:", RibbonRole::SpeedSpinner, kNoCommand, txt::SpeedLabel},
+    {IDR_CMD_PATHS, "IDR_CMD_PATHS", 60155, u"Mouse path:", RibbonRole::PathGallery, kNoCommand, txt::MousePathLabel},
     {CmdMouseClicks, "CmdMouseClicks", 60156, u"Mouse clicks", RibbonRole::FilterCheck, CmdId::ShowMouseClicksAct, 0},
     {CmdMouseMoves, "CmdMouseMoves", 60157, u"Mouse movement", RibbonRole::FilterCheck, CmdId::ShowMouseMovesAct, 0},
     {CmdKeys, "CmdKeys", 60158, u"Key presses", RibbonRole::FilterCheck, CmdId::ShowKeysAct, 0},
@@ -78,11 +77,11 @@ const RibbonCommand kRibbonCommands[] = {
     {CmdAppHelp, "CmdAppHelp", 60247, u"Help", RibbonRole::Command, CmdId::HelpAct, 0},
     {CmdFacebook, "CmdFacebook", 60250, u"Facebook", RibbonRole::Command, CmdId::FacebookAct, 0},
     {CmdTwitter, "CmdTwitter", 60259, u"Twitter", RibbonRole::Command, CmdId::TwitterAct, 0},
-    {IDR_CMD_REPEAT, "IDR_CMD_REPEAT", 60268, u"Repeat", RibbonRole::RepeatSpinner, kNoCommand, 522},
+    {IDR_CMD_REPEAT, "IDR_CMD_REPEAT", 60268, u"Repeat", RibbonRole::RepeatSpinner, kNoCommand, txt::RepeatLabel},
     {CmdFeedback, "CmdFeedback", 60269, u"Send feedback", RibbonRole::Command, CmdId::FeedbackAct, 0},
     {CmdOptimize, "CmdOptimize", 60278, u"Optimize", RibbonRole::Command, CmdId::OptimizeAct, 0},
     {CmdPin, "CmdPin", 60287, u"Always on top", RibbonRole::Toggle, CmdId::PinAct, 0},
-    {CmdGroupWantMore, "CmdGroupWantMore", -1, u"", RibbonRole::Group, kNoCommand, 514},
+    {CmdGroupWantMore, "CmdGroupWantMore", -1, u"", RibbonRole::Group, kNoCommand, txt::GroupWantMore},
     {CmdWantMore, "CmdWantMore", 60296, u"Want more?", RibbonRole::Command, CmdId::WantMoreAct, 0},
     // The recording command's pictures for 96, 120, 144 and 192 dpi.
     {IDB_REC_97, "IDB_REC_97", -1, u"", RibbonRole::Image, kNoCommand, 0},
@@ -97,11 +96,11 @@ std::span<const RibbonCommand> RibbonCommands() { return kRibbonCommands; }
 
 int RibbonDescriptionText(int number) {
   switch (number) {
-    case CmdNew: return 560;
-    case CmdOpen: return 561;
-    case CmdSave: return 562;
-    case CmdSaveAs: return 563;
-    case CmdAppHelp: return 564;
+    case CmdNew: return txt::NewDescription;
+    case CmdOpen: return txt::OpenDescription;
+    case CmdSave: return txt::SaveDescription;
+    case CmdSaveAs: return txt::SaveAsDescription;
+    case CmdAppHelp: return txt::HelpDescription;
     default: return 0;
   }
 }
@@ -143,7 +142,7 @@ std::vector<int> RibbonCaptionTexts(const RibbonCommand& command, const CommandL
     case RibbonRole::UpdateCommand: {
       std::vector<int> texts{commands[command.command].tag};
       // Paused, Play from selected resumes the run.
-      if (command.command == CmdId::PlayPosAct) texts.push_back(kContinueText);
+      if (command.command == CmdId::PlayPosAct) texts.push_back(txt::CmdContinue);
       return texts;
     }
     default: return {};

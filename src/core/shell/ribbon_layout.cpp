@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "i18n/text_numbers.h"
+
 namespace tv {
 
 namespace {
@@ -9,7 +11,8 @@ namespace {
 using K = RibbonItemKind;
 constexpr CmdId kNone = CmdId::Count;
 
-constexpr int kTabCaptionTexts[kRibbonTabCount] = {500, 501, 502};
+constexpr int kTabCaptionTexts[kRibbonTabCount] = {txt::TabRecordAndPlay, txt::TabEdit,
+                                                   txt::TabHelp};
 
 // Fold order: the File group first (the application menu has the same commands), the spinners
 // of the playback properties last, as they need their room most.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "i18n/text_numbers.h"
 #include "platform/geometry.h"
 #include "platform/text_source.h"
 #include "shell/ribbon_commands.h"
@@ -29,25 +30,26 @@ int RibbonTabCaptionText(int tab);
 
 // Groups by the UI text of their caption, which is how the bar and its users name them.
 enum RibbonGroupText : int {
-  kGroupFile = 503,
-  kGroupRecord = 504,
-  kGroupEdit = 505,
-  kGroupPlaybackProperties = 506,
-  kGroupExport = 507,
-  kGroupAddAction = 508,
-  kGroupFilter = 509,
-  kGroupSocial = 510,
-  kGroupSettings = 511,
-  kGroupFeedback = 512,
-  kGroupHelp = 513,
-  kGroupWantMore = 514,
-  kGroupClipboard = 516,
-  kGroupPlay = 517,
+  kGroupFile = txt::GroupFile,
+  kGroupRecord = txt::GroupRecord,
+  kGroupEdit = txt::GroupEdit,
+  kGroupPlaybackProperties = txt::GroupPlaybackProperties,
+  kGroupExport = txt::GroupExport,
+  kGroupAddAction = txt::GroupAddAction,
+  kGroupFilter = txt::GroupFilter,
+  kGroupSocial = txt::GroupStayInTouch,
+  kGroupSettings = txt::GroupSettings,
+  kGroupFeedback = txt::GroupFeedback,
+  kGroupHelp = txt::GroupHelp,
+  kGroupWantMore = txt::GroupWantMore,
+  kGroupClipboard = txt::GroupClipboard,
+  kGroupPlay = txt::GroupPlay,
 };
 
 // The application button's caption and the mouse-path list's three entries.
-inline constexpr int kRibbonAppCaptionText = 530;
-inline constexpr int kRibbonPathTexts[] = {550, 551, 552};
+inline constexpr int kRibbonAppCaptionText = txt::MenuFile;
+inline constexpr int kRibbonPathTexts[] = {txt::PathJump, txt::PathStraightGlide,
+                                           txt::PathCurvedGlide};
 
 struct RibbonItemDef {
   RibbonItemKind kind;

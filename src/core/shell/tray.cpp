@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "i18n/text_numbers.h"
+
 namespace tv {
 
 std::u16string CutText(const std::u16string& text, size_t max) {
@@ -62,13 +64,13 @@ int TrayController::StateIcon(const TrayProgramState& state, int animIndex) {
 std::u16string TrayController::Tip(const TrayProgramState& state) const {
   std::u16string tip;
   if (state.recording)
-    tip = texts_.Text(700);
+    tip = texts_.Text(txt::TrayRecording);
   else if (state.paused)
-    tip = texts_.Text(701);
+    tip = texts_.Text(txt::TrayPaused);
   else if (state.playing && !state.waiting.empty())
     tip = state.waiting;
   else if (state.playing)
-    tip = texts_.Text(702);
+    tip = texts_.Text(txt::TrayPlaying);
   else
     tip = state.caption;
   if (hotkeyNote) {
@@ -128,7 +130,8 @@ void TrayController::BalloonClick() {
     case btBadPixel:
       if (!port_.BubbleActionInTree()) return;
       if (!port_.MainWindowVisible()) port_.OpenMainWindow();
-      port_.ShowBalloonAtBubbleAction(BubbleType == btBadWnd ? 59 : 70);
+      port_.ShowBalloonAtBubbleAction(BubbleType == btBadWnd ? txt::StoppedAtWindowAction
+                                                             : txt::StoppedAtPixelAction);
       return;
     case btMainWnd:
       if (!port_.MainWindowVisible()) port_.OpenMainWindow();

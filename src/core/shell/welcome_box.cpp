@@ -4,6 +4,7 @@
 
 #include "controls/html_text.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "shell/shorten_text.h"
 #include "util/text.h"
 
@@ -28,16 +29,16 @@ bool WelcomeBoxWanted(bool documentEmpty, bool hasFileName, bool recording) {
 
 std::u16string BuildWelcomeText(const TextSource& texts, const std::vector<std::u16string>& recent,
                                 bool anyHotkeySet) {
-  std::u16string text = WithFontSize(texts.Text(710), 18);
+  std::u16string text = WithFontSize(texts.Text(txt::WelcomeHtml), 18);
   if (!recent.empty()) {
-    text += WithFontSize(texts.Text(712), 16);
+    text += WithFontSize(texts.Text(txt::WelcomeRecentHtml), 16);
     const size_t count = std::min(recent.size(), kWelcomeRecentFiles);
     for (size_t i = 0; i < count; ++i) {
       const std::u16string shown = ShortenText(recent[i], 28, 8, u"/\\", 6);
-      text += FormatUiText(texts.Text(713), {i, HtmlEscape(shown)});
+      text += FormatUiText(texts.Text(txt::WelcomeRecentFileHtml), {i, HtmlEscape(shown)});
     }
   } else if (!anyHotkeySet) {
-    text += WithFontSize(texts.Text(711), 16);
+    text += WithFontSize(texts.Text(txt::WelcomeTipHtml), 16);
   }
   return text;
 }

@@ -20,9 +20,10 @@ inline constexpr uint32_t kWelcomeBoxColor = 0xF6F6F6;
 // Shown only while the document is empty, has no file name and nothing is being recorded.
 bool WelcomeBoxWanted(bool documentEmpty, bool hasFileName, bool recording);
 
-// UI text 710 (every "%d" a font size of 18); with recent files UI text 712 (size 16) and one
-// UI text 713 per file (its index in the list and its path shortened to 28 characters);
-// without recent files and with no hotkey set, the hotkey tip UI text 711 (size 16).
+// txt::WelcomeHtml (every "%d" a font size of 18); with recent files txt::WelcomeRecentHtml
+// (size 16) and one txt::WelcomeRecentFileHtml per file (its index in the list and its path
+// shortened to 28 characters); without recent files and with no hotkey set, the hotkey tip
+// txt::WelcomeTipHtml (size 16).
 std::u16string BuildWelcomeText(const TextSource& texts, const std::vector<std::u16string>& recent,
                                 bool anyHotkeySet);
 

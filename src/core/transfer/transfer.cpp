@@ -2,6 +2,7 @@
 
 #include "app/version.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "platform/main_window_port.h"
 #include "transfer/export_names.h"
 #include "util/text.h"
@@ -53,9 +54,9 @@ Transfer::Outcome Transfer::Run() {
 
   const int64_t version = port_.QueryVersion(target, documents_.ownVersion);
   if (version < 1 || version < kMinCompanionVersion) {
-    std::u16string text =
-        FormatUiText(Text(37), {ToU16(VersionTextFromNumber(kMinCompanionVersion))});
-    if (Message(text, 22, mb::kIconError | mb::kYesNo, mb::kIdNo) == mb::kIdYes)
+    std::u16string text = FormatUiText(Text(txt::CompanionTooOld),
+                                       {ToU16(VersionTextFromNumber(kMinCompanionVersion))});
+    if (Message(text, txt::ErrorCaption, mb::kIconError | mb::kYesNo, mb::kIdNo) == mb::kIdYes)
       port_.OpenUrl(kCompanionDownloadPage);
     return Outcome::CompanionTooOld;
   }
@@ -64,7 +65,8 @@ Transfer::Outcome Transfer::Run() {
   if (!doc.CurrentFileName().empty()) {
     name = FileNameWithoutFolderAndExtension(doc.CurrentFileName());
   } else {
-    auto typed = port_.AskMacroName(Text(38), Text(39), Text(40));
+    auto typed = port_.AskMacroName(Text(txt::MacroNameCaption), Text(txt::MacroNamePrompt),
+                                    Text(txt::NewMacroName));
     if (!typed) return Outcome::NoName;
     name = *typed;
   }
@@ -91,7 +93,8 @@ Transfer::Outcome Transfer::Run() {
       // A later transfer asks the companion again instead of failing for ever.
       app_.ExportPath.clear();
     }
-    Message(Text(41), 22, mb::kIconError | mb::kOk, mb::kIdOk);
+    Message(Text(txt::TransferFolderFailed), txt::ErrorCaption, mb::kIconError | mb::kOk,
+            mb::kIdOk);
     return Outcome::FolderUnusable;
   }
   const std::u16string file = *folder + name + u".tvx";
@@ -105,8 +108,10 @@ Transfer::Outcome Transfer::Run() {
 
 Transfer::Outcome Transfer::NoTarget() {
   if (port_.IsCompanionInstalled()) {
-    if (!app_.IsSilent()) port_.Notify(Text(42), Text(23), mb::kIconInformation);
-  } else if (Message(Text(43), 23, mb::kIconQuestion | mb::kYesNo, mb::kIdNo) == mb::kIdYes) {
+    if (!app_.IsSilent())
+      port_.Notify(Text(txt::StartCompanion), Text(txt::InformationCaption), mb::kIconInformation);
+  } else if (Message(Text(txt::CompanionMissing), txt::InformationCaption,
+                     mb::kIconQuestion | mb::kYesNo, mb::kIdNo) == mb::kIdYes) {
     port_.OpenUrl(kCompanionDownloadPage);
   }
   return Outcome::NoCompanion;
@@ -116,7 +121,9 @@ void Transfer::CloseQuestion() {
   MacroDocument& doc = app_.Document;
   if (!(app_.CmdExtraData & kSwExportExit) || doc.IsEmpty()) return;
   if (!doc.Modified() && !doc.ShouldExport) return;
-  if (Message(Text(44), 21, mb::kIconQuestion | mb::kYesNo, mb::kIdNo) != mb::kIdYes) return;
+  if (Message(Text(txt::TransferBeforeClosingQuestion), txt::QuestionCaption,
+              mb::kIconQuestion | mb::kYesNo, mb::kIdNo) != mb::kIdYes)
+    return;
   ExportActExecute();
   doc.SetModified(false);
   doc.ShouldExport = false;

@@ -3,6 +3,7 @@
 #include "app/messages.h"
 #include "app/version.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "util/text.h"
 
 namespace tv {
@@ -72,9 +73,10 @@ UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request, UpdateCheckP
     if (!request.fSilent) port.Post(WM_NOUPDATE, 0, 0);
     return Finish(result, port);
   }
-  const std::u16string question =
-      FormatUiText(port.Text(55), {ToU16(VersionTextFromNumber(answer.newVersion))});
-  if (request.silentSwitch || !port.AskYesNo(question, port.Text(21))) return Finish(result, port);
+  const std::u16string question = FormatUiText(port.Text(txt::UpdateAvailableQuestion),
+                                               {ToU16(VersionTextFromNumber(answer.newVersion))});
+  if (request.silentSwitch || !port.AskYesNo(question, port.Text(txt::QuestionCaption)))
+    return Finish(result, port);
 
   if (answer.fileUrl.empty()) {
     if (IsWebUrl(answer.updateWebpage)) port.OpenUrl(answer.updateWebpage);

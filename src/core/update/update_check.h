@@ -121,7 +121,7 @@ class UpdateCheckPort {
   // To the main window.
   virtual void Send(uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
   virtual void Post(uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
-  // The system-modal Yes/No box (caption UI text 21); true for Yes.
+  // The system-modal Yes/No box (caption txt::QuestionCaption); true for Yes.
   virtual bool AskYesNo(const std::u16string& text, const std::u16string& caption) = 0;
   virtual void OpenUrl(const std::u16string& url) = 0;
   virtual std::u16string Text(int number) = 0;

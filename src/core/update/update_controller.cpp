@@ -1,6 +1,7 @@
 #include "update/update_controller.h"
 
 #include "app/version.h"
+#include "i18n/text_numbers.h"
 #include "platform/main_window_port.h"
 
 namespace tv {
@@ -58,13 +59,13 @@ void UpdateController::UpdateActExecute() {
 
 void UpdateController::OnUpdateError(uintptr_t wParam, intptr_t lParam) {
   if (wParam == 1 || app_.IsSilent()) return;
-  int text = 51;
-  if (lParam == kUpdateErrorRequest) text = 49;
-  if (lParam == kUpdateErrorDownload) text = 50;
-  if (lParam == kUpdateErrorUnverified) text = 74;
-  if (lParam == kUpdateErrorRequestTimeout) text = 75;
-  if (lParam == kUpdateErrorDownloadTimeout) text = 76;
-  app_.Port().ShowMessage(texts_.Text(text), texts_.Text(22), mb::kIconInformation);
+  int text = txt::UpdateCheckFailed;
+  if (lParam == kUpdateErrorRequest) text = txt::UpdateServerUnreachable;
+  if (lParam == kUpdateErrorDownload) text = txt::UpdateDownloadFailed;
+  if (lParam == kUpdateErrorUnverified) text = txt::UpdateNotVerified;
+  if (lParam == kUpdateErrorRequestTimeout) text = txt::UpdateServerTimeout;
+  if (lParam == kUpdateErrorDownloadTimeout) text = txt::UpdateDownloadTimeout;
+  app_.Port().ShowMessage(texts_.Text(text), texts_.Text(txt::ErrorCaption), mb::kIconInformation);
 }
 
 void UpdateController::OnUpdateDone(uintptr_t wParam, intptr_t lParam) {
@@ -75,21 +76,22 @@ void UpdateController::OnUpdateDone(uintptr_t wParam, intptr_t lParam) {
 }
 
 void UpdateController::OnUpdateStart() {
-  if (!app_.IsSilent()) port_.ShowBalloon(texts_.Text(53), 2000);
+  if (!app_.IsSilent()) port_.ShowBalloon(texts_.Text(txt::UpdateDownloading), 2000);
 }
 
 void UpdateController::OnUpdateLoaded() {
   // Only a check this program started can have loaded a setup.
-  if (checksRunning_ > 0 && !app_.IsSilent()) port_.ShowBalloon(texts_.Text(52), 2000);
+  if (checksRunning_ > 0 && !app_.IsSilent())
+    port_.ShowBalloon(texts_.Text(txt::UpdateDownloaded), 2000);
 }
 
 void UpdateController::OnNoUpdate() {
   if (app_.IsSilent()) return;
   const bool hints = !env_.bubbleHints || env_.bubbleHints();
   if (port_.BalloonTipsOn() && hints) {
-    port_.ShowBalloon(texts_.Text(48), 2000);
+    port_.ShowBalloon(texts_.Text(txt::LatestVersion), 2000);
   } else {
-    app_.Port().ShowMessage(texts_.Text(48), texts_.Text(23),
+    app_.Port().ShowMessage(texts_.Text(txt::LatestVersion), texts_.Text(txt::InformationCaption),
                             mb::kIconInformation | mb::kTaskModal);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "i18n/text_numbers.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
 #include "win/common/wstr.h"
@@ -75,7 +76,7 @@ INT_PTR CALLBACK CheckBoxDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
       if (!rq.checkText.empty()) {
         st->check = CreateChild(hwnd, L"Button", W(rq.checkText), BS_AUTOCHECKBOX | WS_TABSTOP,
                                 kCheckBoxDlgCheckId, nullptr);
-        SetTag(st->check, 7);
+        SetTag(st->check, txt::DoNotAskAgain);
         SendMessageW(st->check, BM_SETCHECK, rq.checked ? BST_CHECKED : BST_UNCHECKED, 0);
       }
       st->checked = rq.checked;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/text_numbers.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
 #include "win/common/window_text.h"
@@ -38,8 +39,9 @@ void Layout(HWND hwnd, FindRepState& st, UINT dpi) {
                            measure.Extent(WithoutAccelerator(st.texts->Text(tag))).width + s(16));
   const int buttonHeight = std::max(s(25), line + s(10));
   const int margin = s(12);
-  int labelWidth = std::max(measure.Extent(WithoutAccelerator(st.texts->Text(871))).width,
-                            measure.Extent(WithoutAccelerator(st.texts->Text(872))).width);
+  int labelWidth =
+      std::max(measure.Extent(WithoutAccelerator(st.texts->Text(txt::FindLabel))).width,
+               measure.Extent(WithoutAccelerator(st.texts->Text(txt::ReplaceLabel))).width);
   const int buttonsWidth = 3 * buttonWidth + 2 * s(6);
   const int client = std::max({s(360), buttonsWidth + 2 * margin, labelWidth + 2 * margin});
   const int inner = client - 2 * margin;
@@ -68,28 +70,30 @@ INT_PTR CALLBACK FindRepDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
       st = reinterpret_cast<FindRepState*>(lParam);
       SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
       const TextSource& t = *st->texts;
-      SetWindowTextW(hwnd, W(t.Text(870)).c_str());
-      SetTag(hwnd, 870);
+      SetWindowTextW(hwnd, W(t.Text(txt::FindReplaceCaption)).c_str());
+      SetTag(hwnd, txt::FindReplaceCaption);
       auto tagged = [&](HWND c, int tag) {
         SetTag(c, tag);
         return c;
       };
       st->findLabel =
-          tagged(CreateChild(hwnd, L"Static", W(t.Text(871)), SS_LEFT, -1, nullptr), 871);
+          tagged(CreateChild(hwnd, L"Static", W(t.Text(txt::FindLabel)), SS_LEFT, -1, nullptr),
+                 txt::FindLabel);
       st->findEdit = CreateChild(hwnd, L"Edit", L"", ES_AUTOHSCROLL | WS_TABSTOP,
                                  kFindRepFindEditId, nullptr, WS_EX_CLIENTEDGE);
       st->repLabel =
-          tagged(CreateChild(hwnd, L"Static", W(t.Text(872)), SS_LEFT, -1, nullptr), 872);
+          tagged(CreateChild(hwnd, L"Static", W(t.Text(txt::ReplaceLabel)), SS_LEFT, -1, nullptr),
+                 txt::ReplaceLabel);
       st->repEdit = CreateChild(hwnd, L"Edit", L"", ES_AUTOHSCROLL | WS_TABSTOP, kFindRepRepEditId,
                                 nullptr, WS_EX_CLIENTEDGE);
-      st->ok = tagged(
-          CreateChild(hwnd, L"Button", W(t.Text(3)), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, nullptr),
-          3);
-      st->cancel = tagged(
-          CreateChild(hwnd, L"Button", W(t.Text(4)), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, nullptr),
-          4);
-      st->help = tagged(CreateChild(hwnd, L"Button", W(t.Text(6)), BS_PUSHBUTTON | WS_TABSTOP,
-                                    kFindRepHelpId, nullptr),
+      st->ok = tagged(CreateChild(hwnd, L"Button", W(t.Text(txt::ButtonOk)),
+                                  BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, nullptr),
+                      3);
+      st->cancel = tagged(CreateChild(hwnd, L"Button", W(t.Text(txt::ButtonCancel)),
+                                      BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, nullptr),
+                          4);
+      st->help = tagged(CreateChild(hwnd, L"Button", W(t.Text(txt::ButtonHelp)),
+                                    BS_PUSHBUTTON | WS_TABSTOP, kFindRepHelpId, nullptr),
                         6);
       EnableWindow(st->help, st->onHelp && *st->onHelp);
       Layout(hwnd, *st, DpiForWindow(st->owner ? st->owner : hwnd));

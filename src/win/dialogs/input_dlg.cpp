@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/text_numbers.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
 #include "win/common/window_text.h"
@@ -66,12 +67,12 @@ INT_PTR CALLBACK InputDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       st->edit = CreateChild(hwnd, L"Edit", W(st->value), ES_AUTOHSCROLL | WS_TABSTOP,
                              kInputDlgEditId, nullptr, WS_EX_CLIENTEDGE);
       SendMessageW(st->edit, EM_LIMITTEXT, kInputDlgMaxChars, 0);
-      st->ok =
-          CreateChild(hwnd, L"Button", W(t.Text(3)), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, nullptr);
-      SetTag(st->ok, 3);
-      st->cancel =
-          CreateChild(hwnd, L"Button", W(t.Text(4)), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, nullptr);
-      SetTag(st->cancel, 4);
+      st->ok = CreateChild(hwnd, L"Button", W(t.Text(txt::ButtonOk)), BS_DEFPUSHBUTTON | WS_TABSTOP,
+                           IDOK, nullptr);
+      SetTag(st->ok, txt::ButtonOk);
+      st->cancel = CreateChild(hwnd, L"Button", W(t.Text(txt::ButtonCancel)),
+                               BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, nullptr);
+      SetTag(st->cancel, txt::ButtonCancel);
       Layout(hwnd, *st, DpiForWindow(st->owner ? st->owner : hwnd));
       CenterOnOwner(hwnd, st->owner);
       SetFocus(st->edit);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/messages.h"
+#include "i18n/text_numbers.h"
 #include "win/controls/spin_edit.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/dialogs/system_cursors.h"
@@ -76,10 +77,10 @@ bool PointerCaptureDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PT
 // ---------------------------------------------------------------------------------
 
 void TMouseBtnDlg::CreateFields() {
-  btnLabel_ = AddLabel(739);
-  AddCombo(kIdBtnCombo, 741, 5);
-  actLabel_ = AddLabel(740);
-  AddCombo(kIdActCombo, 746, 4);
+  btnLabel_ = AddLabel(txt::MouseButtonLabel);
+  AddCombo(kIdBtnCombo, txt::MouseButtonLeft, 5);
+  actLabel_ = AddLabel(txt::MouseActionLabel);
+  AddCombo(kIdActCombo, txt::MouseActionClick, 4);
   xLabel_ = AddPlainLabel(L"X:");
   AddNumber(kIdX, kCoordRange);
   yLabel_ = AddPlainLabel(L"Y:");
@@ -88,7 +89,8 @@ void TMouseBtnDlg::CreateFields() {
 
 POINT TMouseBtnDlg::LayoutFields(const RECT& area) {
   const int labelWidth = WidestText({btnLabel_, actLabel_, xLabel_, yLabel_});
-  const int comboWidth = std::max(ComboWidth(741, 5), ComboWidth(746, 4));
+  const int comboWidth =
+      std::max(ComboWidth(txt::MouseButtonLeft, 5), ComboWidth(txt::MouseActionClick, 4));
   const int gap = S(6);
   int y = area.top;
   y = PlaceRow(area.left, y, labelWidth, btnLabel_, Item(kIdBtnCombo), comboWidth, ComboHeight()) +
@@ -146,17 +148,17 @@ bool TMouseBtnDlg::CaptureMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PT
 // --------------------------------------------------------------------------------
 
 void TMouseMoveDlg::CreateFields() {
-  startXLabel_ = AddLabel(752);
+  startXLabel_ = AddLabel(txt::StartXLabel);
   AddNumber(kIdStartX, kCoordRange);
-  startYLabel_ = AddLabel(753);
+  startYLabel_ = AddLabel(txt::StartYLabel);
   AddNumber(kIdStartY, kCoordRange);
-  endXLabel_ = AddLabel(754);
+  endXLabel_ = AddLabel(txt::EndXLabel);
   AddNumber(kIdEndX, kCoordRange);
-  endYLabel_ = AddLabel(755);
+  endYLabel_ = AddLabel(txt::EndYLabel);
   AddNumber(kIdEndY, kCoordRange);
-  durationLabel_ = AddLabel(756);
+  durationLabel_ = AddLabel(txt::DurationLabel);
   AddNumber(kIdDuration, kMoveDurationRange);
-  msLabel_ = AddLabel(757);
+  msLabel_ = AddLabel(txt::MillisecondsUnit);
 }
 
 POINT TMouseMoveDlg::LayoutFields(const RECT& area) {
@@ -253,15 +255,15 @@ bool TMouseMoveDlg::CaptureMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_P
 // -------------------------------------------------------------------------------
 
 void TMouseWheelDlg::CreateFields() {
-  wheelLabel_ = AddLabel(762);
-  AddCombo(kIdWheelCombo, 764, 2);
-  valueLabel_ = AddLabel(763);
+  wheelLabel_ = AddLabel(txt::WheelLabel);
+  AddCombo(kIdWheelCombo, txt::WheelVertical, 2);
+  valueLabel_ = AddLabel(txt::WheelValueLabel);
   AddNumber(kIdValue, kCoordRange);
 }
 
 POINT TMouseWheelDlg::LayoutFields(const RECT& area) {
   const int labelWidth = WidestText({wheelLabel_, valueLabel_});
-  const int comboWidth = ComboWidth(764, 2);
+  const int comboWidth = ComboWidth(txt::WheelVertical, 2);
   int y = area.top;
   y = PlaceRow(area.left, y, labelWidth, wheelLabel_, Item(kIdWheelCombo), comboWidth,
                ComboHeight()) +
@@ -302,9 +304,9 @@ bool TMouseWheelDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, INT_PTR&)
 // ------------------------------------------------------------------------------------
 
 void TSleepDlg::CreateFields() {
-  valueLabel_ = AddLabel(772);
+  valueLabel_ = AddLabel(txt::SleepLabel);
   AddNumber(kIdValue, kSleepRange);
-  msLabel_ = AddLabel(757);
+  msLabel_ = AddLabel(txt::MillisecondsUnit);
 }
 
 POINT TSleepDlg::LayoutFields(const RECT& area) {

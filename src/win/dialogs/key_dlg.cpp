@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/text_numbers.h"
 #include "win/dialogs/dialog_support.h"
 #include "win/hotkeys/hotkey_edit.h"
 
@@ -26,15 +27,15 @@ class TKeyDlg final : public TMacroDlg {
     SendMessageW(hwnd_, DM_SETDEFID, keyFocused ? kIdKey : IDOK, 0);
   }
   void CreateFields() override {
-    actLabel_ = AddLabel(732);
-    AddCombo(kIdActCombo, 734, 3);
-    keyLabel_ = AddLabel(733);
+    actLabel_ = AddLabel(txt::KeyActionLabel);
+    AddCombo(kIdActCombo, txt::KeyActionPress, 3);
+    keyLabel_ = AddLabel(txt::KeyLabel);
     TVisualHotkeyEdit::Create(hwnd_, kIdKey, WS_VISIBLE | WS_TABSTOP,
                               {kvmOneKey, false, Font()});
   }
   POINT LayoutFields(const RECT& area) override {
     const int labelWidth = WidestText({actLabel_, keyLabel_});
-    const int comboWidth = ComboWidth(734, 3);
+    const int comboWidth = ComboWidth(txt::KeyActionPress, 3);
     const int keyWidth = std::max(comboWidth, S(200));
     const int keyHeight =
         KeyEdit() ? std::max(KeyEdit()->PreferredHeight(), EditHeight()) : EditHeight();

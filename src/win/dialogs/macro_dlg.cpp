@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/messages.h"
+#include "i18n/text_numbers.h"
 #include "win/app/hook_library.h"
 #include "win/common/dpi.h"
 #include "win/common/window_text.h"
@@ -105,14 +106,15 @@ void TMacroDlg::Init() {
   const int tipTag = DialogTipText(kind_);
   if (tipTag != 0) tip_ = AddLabel(tipTag);
   CreateFields();
-  ok_ = CreateChild(hwnd_, L"Button", W(Texts().Text(3)), BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
-                    Font());
-  SetTag(ok_, 3);
-  cancel_ = CreateChild(hwnd_, L"Button", W(Texts().Text(4)), BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL,
-                        Font());
-  SetTag(cancel_, 4);
-  help_ = CreateHelpButton(hwnd_, kIdHelp, W(Texts().Text(6)), DialogHelpKeyword(kind_), Font());
-  SetTag(help_, 6);
+  ok_ = CreateChild(hwnd_, L"Button", W(Texts().Text(txt::ButtonOk)), BS_DEFPUSHBUTTON | WS_TABSTOP,
+                    IDOK, Font());
+  SetTag(ok_, txt::ButtonOk);
+  cancel_ = CreateChild(hwnd_, L"Button", W(Texts().Text(txt::ButtonCancel)),
+                        BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, Font());
+  SetTag(cancel_, txt::ButtonCancel);
+  help_ = CreateHelpButton(hwnd_, kIdHelp, W(Texts().Text(txt::ButtonHelp)),
+                           DialogHelpKeyword(kind_), Font());
+  SetTag(help_, txt::ButtonHelp);
   Layout(true);
   CenterOnOwner(hwnd_, owner_);
   if (caption_) SetWindowTextW(hwnd_, W(*caption_).c_str());

@@ -7,6 +7,7 @@
 #include "app/messages.h"
 #include "dialogs/link_markup.h"
 #include "editor/macro_tree_model.h"
+#include "i18n/text_numbers.h"
 #include "win/common/wstr.h"
 #include "win/controls/html_label.h"
 #include "win/controls/spin_edit.h"
@@ -24,14 +25,14 @@ COLORREF Ref(uint32_t color) { return static_cast<COLORREF>(color & 0x00FFFFFF);
 // --- timeout group -------------------------------------------------------------------------------
 
 void TimeoutDlg::CreateTimeoutGroup(int descriptionTag) {
-  group_ = AddGroup(795);
+  group_ = AddGroup(txt::TimeoutGroup);
   description_ = AddLabel(descriptionTag);
-  waitLabel_ = AddLabel(796);
+  waitLabel_ = AddLabel(txt::WaitAtMost);
   AddNumber(kIdTimeout, kTimeoutRange);
-  unitLabel_ = AddLabel(797);
-  AddRadio(kIdContinue, 798, true);
-  AddRadio(kIdRestart, 799, false);
-  AddRadio(kIdStop, 800, false);
+  unitLabel_ = AddLabel(txt::SecondsUnit);
+  AddRadio(kIdContinue, txt::ContinueMacro, true);
+  AddRadio(kIdRestart, txt::RestartMacro, false);
+  AddRadio(kIdStop, txt::StopMacro, false);
   CheckRadioButton(hwnd_, kIdContinue, kIdStop, kIdStop);
 }
 
@@ -81,25 +82,25 @@ TimeoutFields TimeoutDlg::SaveTimeoutGroup() const {
 // -----------------------------------------------------------------------------------
 
 void TWindowDlg::CreateFields() {
-  titleLabel_ = AddLabel(782);
+  titleLabel_ = AddLabel(txt::WindowTitleLabel);
   AddEdit(kIdTitle);
-  classLabel_ = AddLabel(783);
+  classLabel_ = AddLabel(txt::WindowClassLabel);
   AddEdit(kIdClass);
   xLabel_ = AddPlainLabel(L"X:");
   AddNumber(kIdX, kCoordRange);
   yLabel_ = AddPlainLabel(L"Y:");
   AddNumber(kIdY, kCoordRange);
-  widthLabel_ = AddLabel(784);
+  widthLabel_ = AddLabel(txt::WindowWidthLabel);
   AddNumber(kIdWidth, kCoordRange);
-  heightLabel_ = AddLabel(785);
+  heightLabel_ = AddLabel(txt::WindowHeightLabel);
   AddNumber(kIdHeight, kCoordRange);
-  colorLabel_ = AddLabel(786);
+  colorLabel_ = AddLabel(txt::WindowColorLabel);
   HWND combo = CreateChild(hwnd_, L"ComboBox", L"",
                            CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_TABSTOP | WS_VSCROLL,
                            kIdColorCombo, Font());
   for (int i = 0; i < 5; ++i) SendMessageW(combo, CB_ADDSTRING, 0, static_cast<LPARAM>(i));
-  AddCheck(kIdMaximize, 787);
-  CreateTimeoutGroup(788);
+  AddCheck(kIdMaximize, txt::WindowMaximize);
+  CreateTimeoutGroup(txt::WindowTimeoutDescription);
 }
 
 POINT TWindowDlg::LayoutFields(const RECT& area) {
@@ -199,7 +200,7 @@ TPixelDlg::~TPixelDlg() {
 }
 
 void TPixelDlg::CreateFields() {
-  group_ = AddGroup(801);
+  group_ = AddGroup(txt::PixelGroup);
   HWND hint = HtmlLabel::Create(hwnd_, kIdHint, WS_VISIBLE | WS_TABSTOP);
   SendMessageW(hint, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
   UpdateUI();
@@ -207,11 +208,11 @@ void TPixelDlg::CreateFields() {
   AddNumber(kIdX, kCoordRange);
   yLabel_ = AddPlainLabel(L"Y:");
   AddNumber(kIdY, kCoordRange);
-  colorLabel_ = AddLabel(792);
+  colorLabel_ = AddLabel(txt::PixelColorLabel);
   AddEdit(kIdColorEdit, ES_AUTOHSCROLL | ES_UPPERCASE);
   SendMessageW(Item(kIdColorEdit), EM_SETLIMITTEXT, 8, 0);
   CreateChild(hwnd_, L"Static", L"", SS_OWNERDRAW, kIdColorBox, nullptr);
-  CreateTimeoutGroup(791);
+  CreateTimeoutGroup(txt::PixelTimeoutDescription);
 }
 
 POINT TPixelDlg::LayoutFields(const RECT& area) {

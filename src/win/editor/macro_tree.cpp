@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/text_numbers.h"
 #include "win/common/dpi.h"
 #include "win/common/windowsx_crackers.h"
 #include "win/common/wstr.h"
@@ -133,7 +134,7 @@ void MacroTree::CreateColumns() {
     LVCOLUMNW col{};
     col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
     col.fmt = LVCFMT_LEFT;
-    std::wstring title = W(texts_.Text(390 + model));
+    std::wstring title = W(texts_.Text(txt::ColumnAction + model));
     col.pszText = title.data();
     col.cx = userWidths_[static_cast<size_t>(model)] ? userWidths_[static_cast<size_t>(model)]
                                                      : Scale(widths96_[static_cast<size_t>(model)]);
@@ -148,7 +149,7 @@ void MacroTree::Translate() {
   for (int model = 0; model < kColumnCount; ++model) {
     int listColumn = ListColumn(model);
     if (listColumn < 0) continue;
-    std::wstring title = W(texts_.Text(390 + model));
+    std::wstring title = W(texts_.Text(txt::ColumnAction + model));
     LVCOLUMNW col{};
     col.mask = LVCF_TEXT;
     col.pszText = title.data();
@@ -201,7 +202,7 @@ void MacroTree::ShowCommentColumn(bool show) {
   if (show) {
     LVCOLUMNW col{};
     col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-    std::wstring title = W(texts_.Text(392));
+    std::wstring title = W(texts_.Text(txt::ColumnComment));
     col.pszText = title.data();
     col.cx = userWidths_[kColComment] ? userWidths_[kColComment] : Scale(widths96_[kColComment]);
     col.iSubItem = kColComment;
@@ -547,7 +548,7 @@ void MacroTree::ShowTreeMenu(POINT screen) {
   add(insert, CmdId::InsertMoveAct);
   AppendMenuW(insert, MF_SEPARATOR, 0, nullptr);
   add(insert, CmdId::InsertSleepAct);
-  std::wstring insertText = W(texts_.Text(400));
+  std::wstring insertText = W(texts_.Text(txt::CmdInsert));
   if (insertText.empty()) insertText = W(app_.Commands[CmdId::InsertAct].caption);
   const bool canInsert = !app_.IsRecording() && !app_.IsPlaying();
   AppendMenuW(menu, MF_POPUP | (canInsert ? 0 : MF_GRAYED), reinterpret_cast<UINT_PTR>(insert),
@@ -564,7 +565,7 @@ void MacroTree::ShowTreeMenu(POINT screen) {
 
 void MacroTree::ShowColumnsMenu(POINT screen) {
   HMENU menu = CreatePopupMenu();
-  std::wstring text = W(texts_.Text(392));
+  std::wstring text = W(texts_.Text(txt::ColumnComment));
   if (text.empty()) text = L"Comments";
   AppendMenuW(menu, MF_STRING | (model_.ShowComments() ? MF_CHECKED : 0), kMenuIdComments,
               text.c_str());

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "i18n/text_numbers.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
 #include "win/common/window_text.h"
@@ -29,7 +30,8 @@ namespace tv {
 namespace {
 
 constexpr int kPageCount = 4;
-constexpr int kPageTags[kPageCount] = {895, 896, 897, 898};
+constexpr int kPageTags[kPageCount] = {txt::PageRecording, txt::PagePlayback, txt::PageHotkeys,
+                                       txt::PageInterface};
 constexpr char16_t kHelpKeyword[] = u"settings";
 constexpr UINT_PTR kBubbleTimer = 1;
 constexpr UINT kBubbleDelayMs = 500;
@@ -158,7 +160,7 @@ void FillLanguages(PrefsState& st) {
   st.filling = true;
   SendMessageW(st.lang, CB_RESETCONTENT, 0, 0);
   SendMessageW(st.lang, CB_ADDSTRING, 0,
-               reinterpret_cast<LPARAM>(W(st.context->texts.Text(994)).c_str()));
+               reinterpret_cast<LPARAM>(W(st.context->texts.Text(txt::DefaultLanguage)).c_str()));
   TFTLanguage& language = st.context->language;
   for (int i = 0; i < language.LanguageCount(); ++i)
     SendMessageW(st.lang, CB_ADDSTRING, 0,
@@ -411,54 +413,54 @@ void CreateControls(PrefsState& st) {
 
   const RecordingOptions defaults;
   page = 0;
-  st.mouseGroup = group(910);
-  st.savePath = check(kPrefsSavePath, 911);
-  st.deltaLabel = label(912);
+  st.mouseGroup = group(txt::MouseGroup);
+  st.savePath = check(kPrefsSavePath, txt::SaveMousePaths);
+  st.deltaLabel = label(txt::MinMouseDeltaLabel);
   st.delta = spin(kPrefsMinDelta, 1, 500, defaults.MouseMoveDelta);
-  st.deltaUnit = label(913);
-  st.senseLabel = label(914);
-  st.senseLow = label(915);
+  st.deltaUnit = label(txt::PixelsUnit);
+  st.senseLabel = label(txt::MouseSensitivityLabel);
+  st.senseLow = label(txt::SensitivityLow);
   st.sense = add(CreateChild(h, TRACKBAR_CLASSW, L"", WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS,
                              kPrefsMouseSense, nullptr));
   SendMessageW(st.sense, TBM_SETRANGE, TRUE, MAKELPARAM(1, kMouseSenseMax));
   SendMessageW(st.sense, TBM_SETTICFREQ, 4, 0);
-  st.senseHigh = label(916);
+  st.senseHigh = label(txt::SensitivityHigh);
   st.sensePercent = add(Labelled(h, L"Static", SS_LEFT, kPrefsMouseSenseLabel, 0, t));
-  st.miscGroup = group(930);
-  st.sleepLabel = label(931);
+  st.miscGroup = group(txt::MiscGroup);
+  st.sleepLabel = label(txt::MinSleepIntervalLabel);
   st.sleep = spin(kPrefsMinSleep, 100, 5000, defaults.MinSleepInterval);
-  st.sleepUnit = label(932);
+  st.sleepUnit = label(txt::MinSleepIntervalUnit);
 
   page = 1;
-  st.block = check(kPrefsBlock, 950);
-  st.pauseOnMouse = check(kPrefsPauseOnMouse, 951);
-  st.pauseOnKeys = check(kPrefsPauseOnKeys, 952);
-  check(kPrefsRestoreMouse, 953);
-  check(kPrefsFixSize, 954);
-  st.relative = check(kPrefsRelative, 955);
+  st.block = check(kPrefsBlock, txt::BlockKeys);
+  st.pauseOnMouse = check(kPrefsPauseOnMouse, txt::PauseOnMouseMove);
+  st.pauseOnKeys = check(kPrefsPauseOnKeys, txt::PauseOnKeys);
+  check(kPrefsRestoreMouse, txt::RestoreMousePosition);
+  check(kPrefsFixSize, txt::FixTargetWindow);
+  st.relative = check(kPrefsRelative, txt::RelativeMousePositioning);
 
   page = 2;
-  st.recLabel = label(970);
+  st.recLabel = label(txt::RecordHotkeyLabel);
   st.rec = hotkey(kPrefsRecHotkey);
-  st.newRecLabel = label(972);
+  st.newRecLabel = label(txt::NewRecordingHotkeyLabel);
   st.newRec = hotkey(kPrefsNewRecHotkey);
-  st.playLabel = label(971);
+  st.playLabel = label(txt::PlayHotkeyLabel);
   st.play = hotkey(kPrefsPlayHotkey);
 
   page = 3;
-  check(kPrefsShowDelDlg, 990);
-  check(kPrefsStartMin, 991);
-  check(kPrefsMinOnRec, 992);
-  check(kPrefsHints, 995);
-  st.langLabel = label(993);
+  check(kPrefsShowDelDlg, txt::ShowDeleteConfirmation);
+  check(kPrefsStartMin, txt::StartMinimized);
+  check(kPrefsMinOnRec, txt::MinimizeOnRecord);
+  check(kPrefsHints, txt::ShowBubbleHints);
+  st.langLabel = label(txt::LanguageLabel);
   st.lang = add(CreateChild(h, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP,
                             kPrefsLanguage, nullptr));
 
-  st.reset = Labelled(h, L"Button", BS_PUSHBUTTON | WS_TABSTOP, kPrefsReset, 891, t);
-  st.ok = Labelled(h, L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, 3, t);
-  st.cancel = Labelled(h, L"Button", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, 4, t);
-  st.help = CreateHelpButton(h, kPrefsHelp, W(t.Text(6)), kHelpKeyword);
-  SetTag(st.help, 6);
+  st.reset = Labelled(h, L"Button", BS_PUSHBUTTON | WS_TABSTOP, kPrefsReset, txt::ResetSettings, t);
+  st.ok = Labelled(h, L"Button", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, txt::ButtonOk, t);
+  st.cancel = Labelled(h, L"Button", BS_PUSHBUTTON | WS_TABSTOP, IDCANCEL, txt::ButtonCancel, t);
+  st.help = CreateHelpButton(h, kPrefsHelp, W(t.Text(txt::ButtonHelp)), kHelpKeyword);
+  SetTag(st.help, txt::ButtonHelp);
 }
 
 // Every tagged control and the hotkey boxes' key names in the current language.
@@ -502,7 +504,8 @@ void ShowBalloon(PrefsState& st) {
   HWND control = BalloonControl(st, balloon);
   HideBalloon(st);
   if (!control || !IsWindowVisible(control) || !IsWindowVisible(GetParent(control))) return;
-  ShowBubbleHelpFor(control, st.context->texts.Text(balloon == 2 ? 66 : 65));
+  ShowBubbleHelpFor(control, st.context->texts.Text(balloon == 2 ? txt::RecordHotkeyHint
+                                                                 : txt::PauseOnInputHint));
   st.balloon = CurrentBubbleHelp();
 }
 
@@ -522,8 +525,8 @@ INT_PTR CALLBACK PrefsDlgProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
       st = reinterpret_cast<PrefsState*>(lParam);
       SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
       st->hwnd = hwnd;
-      SetWindowTextW(hwnd, W(st->context->texts.Text(890)).c_str());
-      SetTag(hwnd, 890);
+      SetWindowTextW(hwnd, W(st->context->texts.Text(txt::SettingsCaption)).c_str());
+      SetTag(hwnd, txt::SettingsCaption);
       CreateControls(*st);
       Layout(*st, DpiForWindow(st->owner ? st->owner : hwnd));
       return FALSE;
@@ -689,7 +692,7 @@ bool ShowPrefsDlg(HWND owner, TSettings& settings, PrefsDlgContext& context) {
   // The language may have changed since the dialog was last shown, and the resolution with the
   // owner's monitor.
   const UINT dpi = DpiForWindow(owner ? owner : st.hwnd);
-  const bool otherLanguage = WindowTextOf(st.hwnd) != context.texts.Text(890);
+  const bool otherLanguage = WindowTextOf(st.hwnd) != context.texts.Text(txt::SettingsCaption);
   if (otherLanguage) TranslateTexts(st);
   if (otherLanguage || dpi != st.dpi) Layout(st, dpi);
   st.page = PrefsPageFor(context.balloon, context.page);

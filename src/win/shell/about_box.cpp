@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "i18n/text_numbers.h"
 #include "shell/help_url.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
@@ -112,22 +113,22 @@ INT_PTR CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       const AboutBoxContext& c = *st->context;
       st->icon = static_cast<HICON>(
           LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 0, 0, LR_SHARED));
-      SetTag(hwnd, 850);
+      SetTag(hwnd, txt::AboutCaption);
       st->name =
           CreateChild(hwnd, L"Static", W(c.name), SS_LEFT | SS_NOPREFIX, kAboutName, nullptr);
       st->text = CreateChild(hwnd, L"Static", L"", SS_LEFT | SS_NOPREFIX, kAboutText, nullptr);
-      SetTag(st->text, 851);
+      SetTag(st->text, txt::AboutDescription);
       st->home = CreateChild(hwnd, L"Static", L"", SS_LEFT | SS_NOPREFIX, kAboutHomeLabel, nullptr);
-      SetTag(st->home, 852);
+      SetTag(st->home, txt::AboutHomepageLabel);
       st->link =
           CreateChild(hwnd, L"Static", L"", SS_LEFT | SS_NOPREFIX | SS_NOTIFY, kAboutLink, nullptr);
-      SetTag(st->link, 853);
+      SetTag(st->link, txt::AboutHomepageUrl);
       st->check =
           CreateChild(hwnd, L"Button", L"", BS_PUSHBUTTON | WS_TABSTOP, kAboutCheckBtn, nullptr);
       st->ok = CreateChild(hwnd, L"Button", L"", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, nullptr);
-      SetTag(st->ok, 3);
+      SetTag(st->ok, txt::ButtonOk);
       // The designed texts, then the current language over them.
-      SetWindowTextW(hwnd, W(c.texts.Text(850)).c_str());
+      SetWindowTextW(hwnd, W(c.texts.Text(txt::AboutCaption)).c_str());
       for (HWND control : {st->text, st->home, st->link, st->ok})
         SetWindowTextW(control, W(c.texts.Text(GetTag(control))).c_str());
       Translate(c.language, hwnd);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/messages.h"
+#include "i18n/text_numbers.h"
 #include "win/app/file_version.h"
 #include "win/app/hook_library.h"
 #include "win/app/instance.h"
@@ -141,8 +142,8 @@ bool TtvMain::HookOn() {
   fHookId = 0;
   // Without the hook nothing can be recorded or watched: say so (unless -silent) and end.
   if (!app_.IsSilent()) {
-    MessageBoxW(hwnd(), W(texts_->Text(46)).c_str(), W(app_.ApplicationTitle()).c_str(),
-                MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxW(hwnd(), W(texts_->Text(txt::MouseHookFailed)).c_str(),
+                W(app_.ApplicationTitle()).c_str(), MB_ICONERROR | MB_SETFOREGROUND);
   }
   // Nothing the user changed goes with the program; a save the user wanted that failed keeps
   // the program open instead.

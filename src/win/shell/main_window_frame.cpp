@@ -6,6 +6,7 @@
 #include "app/version.h"
 #include "editor/macro_tree_model.h"
 #include "hotkeys/global_hotkeys.h"
+#include "i18n/text_numbers.h"
 #include "shell/help_url.h"
 #include "shell/welcome_box.h"
 #include "util/text.h"
@@ -51,7 +52,7 @@ void TtvMain::CreateFrame() {
   subs_ += c[CmdId::TwitterAct].onExecute.Bind([this] { OpenWebAddress(TwitterUrl()); });
   subs_ += c[CmdId::WizardAct].onExecute.Bind([] { ApplicationHelp(u"firststeps"); });
   subs_ += c[CmdId::WantMoreAct].onExecute.Bind([this] {
-    if (ShowMessage(texts_->Text(72), texts_->Text(23),
+    if (ShowMessage(texts_->Text(txt::WantMoreQuestion), texts_->Text(txt::InformationCaption),
                     MB_YESNO | MB_ICONINFORMATION | MB_SETFOREGROUND) == IDYES) {
       OpenWebAddress(SiblingProductUrl(FTLanguage().CurLanguageID()));
     }

@@ -6,6 +6,7 @@
 #include "app/document_commands.h"
 #include "app/retranslation.h"
 #include "i18n/shared_texts.h"
+#include "i18n/text_numbers.h"
 #include "shell/ribbon_commands.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
@@ -23,11 +24,11 @@ std::wstring ShortcutText(const Shortcut& s) {
   if (s.key == 0) return L"";
   const SharedTexts& names = CurrentSharedTexts();
   std::wstring text;
-  if (s.ctrl) text += W(names.ByNumber(666)) + L"+";
-  if (s.shift) text += W(names.ByNumber(665)) + L"+";
-  if (s.alt) text += W(names.ByNumber(667)) + L"+";
+  if (s.ctrl) text += W(names.ByNumber(txt::KeyCtrl)) + L"+";
+  if (s.shift) text += W(names.ByNumber(txt::KeyShift)) + L"+";
+  if (s.alt) text += W(names.ByNumber(txt::KeyAlt)) + L"+";
   if (s.key == vk::kDelete) {
-    text += W(names.ByNumber(664));
+    text += W(names.ByNumber(txt::KeyDelete));
   } else if (s.key >= vk::kF1 && s.key < vk::kF1 + 24) {
     text += L"F" + std::to_wstring(s.key - vk::kF1 + 1);
   } else {

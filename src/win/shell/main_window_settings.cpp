@@ -7,6 +7,7 @@
 #include "editor/macro_tree_model.h"
 #include "hotkeys/global_hotkeys.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "playback/player.h"
 #include "settings/settings_recovery.h"
 #include "update/update_controller.h"
@@ -218,9 +219,11 @@ bool TtvMain::WriteSettingsFile() {
     file.UpdateFile(false);
     return true;
   } catch (const FileError& e) {
-    if (!app_.IsSilent()) ShowMessage(DescribeFileError(e), texts_->Text(22), MB_ICONERROR | MB_OK);
+    if (!app_.IsSilent())
+      ShowMessage(DescribeFileError(e), texts_->Text(txt::ErrorCaption), MB_ICONERROR | MB_OK);
   } catch (const std::exception& e) {
-    if (!app_.IsSilent()) ShowMessage(ToU16(e.what()), texts_->Text(22), MB_ICONERROR | MB_OK);
+    if (!app_.IsSilent())
+      ShowMessage(ToU16(e.what()), texts_->Text(txt::ErrorCaption), MB_ICONERROR | MB_OK);
   }
   return false;
 }
@@ -231,14 +234,15 @@ void TtvMain::WriteSettingsAtEnd() {
 
 void TtvMain::TellOfDamagedSettings() {
   if (!settings_ || settings_->damagedCopy.empty()) return;
-  const std::u16string text = FormatUiText(texts_->Text(77), {settings_->damagedCopy});
+  const std::u16string text =
+      FormatUiText(texts_->Text(txt::SettingsFileDamaged), {settings_->damagedCopy});
   settings_->damagedCopy.clear();
   if (app_.IsSilent()) return;
   // A balloon where balloons are wanted; otherwise the box, so that it is said all the same.
   if (fdoBubbleHints && onBalloon) {
     onBalloon(text, btNone, 10000);
   } else {
-    ShowMessage(text, texts_->Text(23), MB_ICONINFORMATION | MB_OK);
+    ShowMessage(text, texts_->Text(txt::InformationCaption), MB_ICONINFORMATION | MB_OK);
   }
 }
 
@@ -294,7 +298,8 @@ void TtvMain::SettingsActExecute(int balloon, int page) {
   doc.RelativeMouseMove = context.relativeMouseMove;
   if (documents_->fDefSaveMousePath) {
     if (!doc.SaveMousePath) doc.SaveMousePath = true;
-  } else if (ShowMessage(texts_->Text(54), texts_->Text(21),
+  } else if (ShowMessage(texts_->Text(txt::StopSavingMousePathsQuestion),
+                         texts_->Text(txt::QuestionCaption),
                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES) {
     doc.SaveMousePath = false;
   }

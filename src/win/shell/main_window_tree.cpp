@@ -26,7 +26,7 @@ bool TtvMain::CreateClientArea() {
     tree_->ShowCommentColumn(treeModel_->ShowComments());
   };
   CreateEditor();
-  // Column i of the tree reads UI text 390 + i in the current language; the cells and the
+  // Column i of the tree reads txt::ColumnAction + i in the current language; the cells and the
   // status bar are worked out anew when painted and refreshed.
   translationSteps_.Add(kStepTreeColumns, [this] {
     tree_->Translate();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/messages.h"
+#include "i18n/text_numbers.h"
 #include "playback/player_ports.h"
 #include "update/update_controller.h"
 #include "win/app/file_version.h"
@@ -26,7 +27,8 @@ class WinUpdatePort final : public UpdatePort {
   void StartThread(const UpdateCheckRequest& request) override {
     HWND active = GetActiveWindow();
     HWND owner = active && IsWindowVisible(active) ? active : nullptr;
-    UpdateThreadTexts texts{main_.Texts().Text(55), main_.Texts().Text(21)};
+    UpdateThreadTexts texts{main_.Texts().Text(txt::UpdateAvailableQuestion),
+                            main_.Texts().Text(txt::QuestionCaption)};
     if (main_.startUpdateThread)
       main_.startUpdateThread(request, texts);
     else

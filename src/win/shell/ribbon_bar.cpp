@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <utility>
 
+#include "i18n/text_numbers.h"
 #include "win/common/dpi.h"
 #include "win/common/windowsx_crackers.h"
 #include "win/common/wstr.h"
@@ -243,8 +244,9 @@ class RibbonAccessAdapter final : public RibbonAccessSource {
   std::u16string ValueOf(const RibbonElement& e) const {
     if (e.kind == RibbonElementKind::Gallery) {
       const LRESULT chosen = SendMessageW(bar_.paths_, CB_GETCURSEL, 0, 0);
-      return chosen >= 0 && chosen < 3 ? bar_.host_.texts->Text(550 + static_cast<int>(chosen))
-                                       : u"";
+      return chosen >= 0 && chosen < 3
+                 ? bar_.host_.texts->Text(txt::PathJump + static_cast<int>(chosen))
+                 : u"";
     }
     if (e.kind != RibbonElementKind::Spinner) return u"";
     const TStdSpinEdit* spin =

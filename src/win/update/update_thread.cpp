@@ -13,6 +13,7 @@
 
 #include "app/messages.h"
 #include "app/version.h"
+#include "i18n/text_numbers.h"
 #include "util/text.h"
 #include "win/common/com.h"
 #include "win/common/wstr.h"
@@ -228,8 +229,8 @@ class WinUpdateNet final : public UpdateCheckPort {
     ShellExecuteW(nullptr, L"open", W(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
   std::u16string Text(int number) override {
-    if (number == 55) return texts_.question;
-    if (number == 21) return texts_.caption;
+    if (number == txt::UpdateAvailableQuestion) return texts_.question;
+    if (number == txt::QuestionCaption) return texts_.caption;
     return {};
   }
 

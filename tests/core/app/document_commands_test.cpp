@@ -8,6 +8,7 @@
 #include "fake_main_window.h"
 #include "i18n/default_texts.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "macro/byte_stream.h"
 #include "platform/memory_file_system.h"
 #include "util/text.h"
@@ -147,10 +148,11 @@ TEST_F(DocumentCommandsTest, SavingANewDocumentAsksForANameAndWritesThere) {
   ASSERT_EQ(dialogs.requests.size(), 1u);
   const auto& r = dialogs.requests[0];
   EXPECT_EQ(r.kind, FileDialogRequest::Kind::Save);
-  EXPECT_EQ(r.title, DefaultText(1100));
-  EXPECT_EQ(r.filter, DefaultText(1103));
+  EXPECT_EQ(r.title, DefaultText(txt::SaveMacroTitle));
+  EXPECT_EQ(r.filter, DefaultText(txt::MacroFileFilter));
   EXPECT_EQ(r.defaultExtension, u"tvx");
-  EXPECT_EQ(r.fileName, SafeFileName(FormatUiText(DefaultText(1104), {u"3/21/2024 2:05:33 PM"})));
+  EXPECT_EQ(r.fileName, SafeFileName(FormatUiText(DefaultText(txt::ProposedMacroName),
+                                                  {u"3/21/2024 2:05:33 PM"})));
   EXPECT_EQ(r.fileName.find_first_of(u"/:"), std::u16string::npos);
 
   const auto* file = fs.File(u"C:\\m\\new.tvx");
@@ -172,7 +174,7 @@ TEST_F(DocumentCommandsTest, SaveAsProposesTheCurrentNameAndCancelWritesNothing)
   dialogs.answers.push_back(std::nullopt);
   EXPECT_TRUE(app.Commands.Execute(CmdId::SaveAsAct));
   ASSERT_EQ(dialogs.requests.size(), 1u);
-  EXPECT_EQ(dialogs.requests[0].title, DefaultText(1101));
+  EXPECT_EQ(dialogs.requests[0].title, DefaultText(txt::SaveMacroAsTitle));
   EXPECT_EQ(dialogs.requests[0].fileName, u"report.tvx");
   EXPECT_EQ(dialogs.requests[0].initialFolder, u"C:\\m");
   EXPECT_EQ(fs.commits, 0);
@@ -223,7 +225,7 @@ TEST_F(DocumentCommandsTest, AFailedSaveKeepsTheOldFileAndTheModifiedDocument) {
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(fs.openOutputs, 0);
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].caption, DefaultText(22));
+    EXPECT_EQ(window.messages[0].caption, DefaultText(txt::ErrorCaption));
     EXPECT_EQ(window.messages[0].flags & mb::kIconError, mb::kIconError);
     EXPECT_NE(window.messages[0].text.find(c.target), std::u16string::npos);
     EXPECT_NE(window.messages[0].text.find(c.reason), std::u16string::npos);
@@ -264,10 +266,11 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveTheOpenDocument) {
     uint32_t flags;
   } cases[] = {
       {u"C:\\m\\newer.tvx",
-       FormatUiText(DefaultText(31), {ToU16(VersionTextFromNumber(ProgramVersionNumber() + 1)),
-                                      u"C:\\m\\newer.tvx", ToU16(ProgramVersionText())}),
+       FormatUiText(DefaultText(txt::NewerVersionNeeded),
+                    {ToU16(VersionTextFromNumber(ProgramVersionNumber() + 1)), u"C:\\m\\newer.tvx",
+                     ToU16(ProgramVersionText())}),
        mb::kIconError | mb::kYesNo},
-      {u"C:\\m\\old.tvx", DefaultText(32), mb::kIconError},
+      {u"C:\\m\\old.tvx", DefaultText(txt::FileTooOld), mb::kIconError},
       {u"C:\\m\\stub.tvx",
        u"Cannot read file \"C:\\m\\stub.tvx\". It is too short to be a macro file.",
        mb::kIconError},
@@ -282,7 +285,7 @@ TEST_F(DocumentCommandsTest, FilesThatCannotBeReadLeaveTheOpenDocument) {
     commands.OpenDocument(c.file);
     ASSERT_EQ(window.messages.size(), 1u);
     EXPECT_EQ(window.messages[0].text, c.text);
-    EXPECT_EQ(window.messages[0].caption, DefaultText(22));
+    EXPECT_EQ(window.messages[0].caption, DefaultText(txt::ErrorCaption));
     EXPECT_EQ(window.messages[0].flags, c.flags);
     EXPECT_EQ(doc.CurrentFileName(), u"C:\\m\\keep.tvx");
     EXPECT_EQ(doc.Count(), 2u);
@@ -302,8 +305,8 @@ TEST_F(DocumentCommandsTest, AFileCutShortOpensWhatWasReadAndSaysSo) {
   EXPECT_EQ(doc.Count(), 3u);
   EXPECT_EQ(doc.CurrentFileName(), u"C:\\m\\cut.tvx");
   EXPECT_FALSE(doc.Modified());
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(47)});
-  EXPECT_EQ(window.messages[0].caption, DefaultText(22));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(txt::FileIncomplete)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(txt::ErrorCaption));
 }
 
 TEST_F(DocumentCommandsTest, ADifferentDesktopWarnsUnlessRelativeOrSilent) {
@@ -317,8 +320,8 @@ TEST_F(DocumentCommandsTest, ADifferentDesktopWarnsUnlessRelativeOrSilent) {
   fs.SetFile(u"C:\\m\\rel.tvx", relBytes);
 
   commands.OpenDocument(u"C:\\m\\moved.tvx");
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(33)});
-  EXPECT_EQ(window.messages[0].caption, DefaultText(20));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(txt::OtherScreenLayout)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(txt::WarningCaption));
   EXPECT_EQ(window.messages[0].flags & 0xF0, mb::kIconWarning);
   EXPECT_EQ(doc.RelativeOffset, (TPoint{-280, 0}));
   EXPECT_EQ(doc.Count(), 1u);
@@ -339,8 +342,8 @@ TEST_F(DocumentCommandsTest, TheSaveQuestion) {
   // No: the changes are dropped and the command goes on.
   AddActions(2);
   commands.OpenDocument(u"C:\\m\\next.tvx");
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(45)});
-  EXPECT_EQ(window.messages[0].caption, DefaultText(21));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(txt::SaveChangesQuestion)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(txt::QuestionCaption));
   EXPECT_EQ(window.messages[0].flags, mb::kIconQuestion | mb::kYesNo);
   EXPECT_EQ(doc.CurrentFileName(), u"C:\\m\\next.tvx");
 
@@ -385,7 +388,7 @@ TEST_F(DocumentCommandsTest, UnsavedWorkIsKeptWhenTheProgramEnds) {
   doc.SetCurrentFileName(u"C:\\m\\a.tvx");
   window.answers = {mb::kIdYes};
   EXPECT_TRUE(commands.KeepUnsavedWork(true));
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(45)});
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(txt::SaveChangesQuestion)});
   ASSERT_NE(fs.File(u"C:\\m\\a.tvx"), nullptr);
   EXPECT_EQ(fs.File(u"C:\\cfg\\Recovered.tvx"), nullptr);
 
@@ -488,7 +491,7 @@ TEST_F(DocumentCommandsTest, OpenCommandUsesTheOpenDialogAndMarksExportWithExpor
   app.Commands.Execute(CmdId::OpenAct);
   ASSERT_EQ(dialogs.requests.size(), 1u);
   EXPECT_EQ(dialogs.requests[0].kind, FileDialogRequest::Kind::Open);
-  EXPECT_EQ(dialogs.requests[0].title, DefaultText(1102));
+  EXPECT_EQ(dialogs.requests[0].title, DefaultText(txt::OpenMacroTitle));
   EXPECT_EQ(dialogs.requests[0].defaultExtension, u"tvx");
   EXPECT_EQ(doc.Count(), 1u);
   EXPECT_TRUE(doc.ShouldExport);

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "dialogs/link_markup.h"
 #include "controls/html_text.h"
+#include "dialogs/link_markup.h"
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 namespace {
@@ -27,17 +28,17 @@ TEST(ActionDialogKinds, EveryKindOpensItsDialogAndNoneBeyond) {
     int caption;
   };
   const Case cases[] = {
-      {atMouseMove, ActionDialogKind::MouseMove, 750},
-      {atMouseButton, ActionDialogKind::MouseBtn, 737},
-      {atWheel, ActionDialogKind::MouseWheel, 760},
-      {atClick, ActionDialogKind::MouseBtn, 737},
-      {atKey, ActionDialogKind::Key, 730},
-      {atKeyPress, ActionDialogKind::Key, 730},
-      {atChars, ActionDialogKind::Chars, 725},
-      {atSleep, ActionDialogKind::Sleep, 770},
-      {atFocusWindow, ActionDialogKind::Window, 780},
-      {atWaitPixel, ActionDialogKind::Pixel, 790},
-      {atText, ActionDialogKind::Chars, 725},
+      {atMouseMove, ActionDialogKind::MouseMove, txt::InsertMoveCaption},
+      {atMouseButton, ActionDialogKind::MouseBtn, txt::InsertMouseButtonCaption},
+      {atWheel, ActionDialogKind::MouseWheel, txt::InsertWheelCaption},
+      {atClick, ActionDialogKind::MouseBtn, txt::InsertMouseButtonCaption},
+      {atKey, ActionDialogKind::Key, txt::InsertKeyCaption},
+      {atKeyPress, ActionDialogKind::Key, txt::InsertKeyCaption},
+      {atChars, ActionDialogKind::Chars, txt::InsertCharsCaption},
+      {atSleep, ActionDialogKind::Sleep, txt::InsertSleepCaption},
+      {atFocusWindow, ActionDialogKind::Window, txt::DefineFocusedWindowCaption},
+      {atWaitPixel, ActionDialogKind::Pixel, txt::InsertPixelCaption},
+      {atText, ActionDialogKind::Chars, txt::InsertCharsCaption},
       {atNone, std::nullopt, 0},
       {11, std::nullopt, 0},
       {100, std::nullopt, 0},

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "editor/macro_tree_model.h"
 #include "fake_main_window.h"
+#include "i18n/text_numbers.h"
 #include "util/text.h"
 
 namespace tv::testing {
@@ -16,8 +17,8 @@ namespace tv::testing {
 class TreeTexts final : public TextSource {
  public:
   std::u16string Text(int number) const override {
-    if (number == 690) return u"%d actions, %d selected";
-    if (number == 691) return u"%d actions";
+    if (number == txt::StatusActionsSelected) return u"%d actions, %d selected";
+    if (number == txt::StatusActions) return u"%d actions";
     return u"T" + ToU16(std::to_string(number));
   }
 };

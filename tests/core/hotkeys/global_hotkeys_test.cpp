@@ -8,6 +8,7 @@
 
 #include "fake_main_window.h"
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 namespace {
@@ -101,7 +102,7 @@ TEST_F(GlobalHotkeysTest, TheRecordingHotkeyStartsAndStops) {
   hotkeys.OnHotkey(0x0C52);
   EXPECT_FALSE(recording);
   EXPECT_EQ(log, (std::vector<std::string>{"insert", "stop"}));
-  EXPECT_EQ(host.balloons, (std::vector<std::u16string>{DefaultText(60)}));
+  EXPECT_EQ(host.balloons, (std::vector<std::u16string>{DefaultText(txt::RecordingStopped)}));
 }
 
 TEST_F(GlobalHotkeysTest, WithADialogInFrontTheRecordingHotkeyGoesToIt) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 #include "util/text.h"
 
 namespace tv {
@@ -85,8 +86,8 @@ TEST(HotkeyCode, TextsNameModifiersAndKeys) {
 
 TEST(HotkeyCode, TextsFollowTheLanguage) {
   SharedTexts names = English();
-  names.keyNames[666 - 650] = u"Strg";
-  names.keyNames[670 - 650] = u"Keine";
+  names.keyNames[txt::KeyCtrl - kFirstKeyNameText] = u"Strg";
+  names.keyNames[txt::KeyNone - kFirstKeyNameText] = u"Keine";
   EXPECT_EQ(HotkeyToText(0x0C52, names, nullptr), u"Strg-Alt-R");
   EXPECT_EQ(HotkeyToText(0, names, nullptr), u"Keine");
 }

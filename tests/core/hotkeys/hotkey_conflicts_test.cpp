@@ -4,6 +4,7 @@
 
 #include "i18n/default_texts.h"
 #include "i18n/shared_texts.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 namespace {
@@ -36,7 +37,7 @@ TEST(HotkeyConflicts, TakenComesFirstThenTheSameCombinationTwice) {
 TEST(HotkeyConflicts, HintsNameTheOtherHotkeyAndTheNoteNamesTheInactiveOnes) {
   DefaultTextSource texts;
   EXPECT_EQ(HotkeyConflictHint(texts, kNone), u"");
-  EXPECT_EQ(HotkeyConflictHint(texts, kTaken), DefaultText(974));
+  EXPECT_EQ(HotkeyConflictHint(texts, kTaken), DefaultText(txt::TakenHotkeyHint));
   const std::u16string duplicate = HotkeyConflictHint(texts, Dup(2));
   EXPECT_NE(duplicate.find(u"“Play”"), std::u16string::npos)
       << std::string(duplicate.begin(), duplicate.end());

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(HotkeyEditModelTest, ACodeFromOutsideIsShownAndLeavingWithNothingResets) 
 
 TEST_F(HotkeyEditModelTest, TheWarningSaysWhyAndAWarningFromOutsideComesFirst) {
   model.SetHotkey(0x0452);  // Ctrl+R: a poor combination
-  EXPECT_EQ(model.WarnHint(), DefaultText(973));
+  EXPECT_EQ(model.WarnHint(), DefaultText(txt::PoorHotkeyHint));
   model.SetConflictHint(u"taken");
   EXPECT_EQ(model.WarnHint(), u"taken");
   model.SetHotkey(0x0C52);  // Ctrl+Alt+R: good, but its owner says it is taken
@@ -208,9 +209,9 @@ TEST_F(HotkeyEditModelTest, APickOnlyListHasNoNoneEntry) {
 
 TEST_F(HotkeyEditModelTest, TranslationRenamesTheListAndTheShownCode) {
   model.SetHotkey(0x0C52);
-  names.keyNames[666 - 650] = u"Strg";
-  names.keyNames[670 - 650] = u"Keine";
-  names.keyNames[654 - 650] = u"Leertaste";
+  names.keyNames[txt::KeyCtrl - kFirstKeyNameText] = u"Strg";
+  names.keyNames[txt::KeyNone - kFirstKeyNameText] = u"Keine";
+  names.keyNames[txt::KeySpace - kFirstKeyNameText] = u"Leertaste";
   model.Translate();
   EXPECT_EQ(model.KeyList().front().Name, u"Keine");
   EXPECT_EQ(model.ModifierCaption(HotkeyEditModel::kCtrl), u"Strg");

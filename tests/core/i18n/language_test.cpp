@@ -8,6 +8,7 @@
 #include "app/retranslation.h"
 #include "fake_language_module.h"
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 namespace {
@@ -167,10 +168,10 @@ TEST_F(LanguageFixture, TranslateActionSetsCaptionAndHint) {
   EXPECT_EQ(untagged.caption, u"Always on &top") << "tag 0 keeps its caption";
 
   Command missing;
-  missing.tag = 429;  // no string in this library
+  missing.tag = txt::CmdNew;  // no string in this library
   missing.caption = u"&Neu";
   language.TranslateAction(missing.tag, missing.caption, missing.hint);
-  EXPECT_EQ(missing.caption, DefaultText(429)) << "falls back to the designed English";
+  EXPECT_EQ(missing.caption, DefaultText(txt::CmdNew)) << "falls back to the designed English";
 }
 
 TEST(LanguageSelection, PrimaryLanguageFromLocaleText) {
@@ -197,8 +198,8 @@ namespace tv {
 namespace {
 
 TEST_F(LanguageFixture, CommandListAndAboutCaption) {
-  module.strings[5418] = u"Ü&ber";
-  module.strings[5429] = u"&Neu";
+  module.strings[5000 + txt::CmdAbout] = u"Ü&ber";  // the German block starts at 5000
+  module.strings[5000 + txt::CmdNew] = u"&Neu";
   TFTLanguage language(module, recordBox, kLibraryPath);
   language.SetCurrentLanguage(1);
   CommandList commands;
@@ -210,7 +211,8 @@ TEST_F(LanguageFixture, CommandListAndAboutCaption) {
   TranslateCommands(language, commands, texts, u"Tavolix", u"1.0.55");
   EXPECT_EQ(commands[CmdId::NewAct].caption, u"&Neu");
   EXPECT_EQ(commands[CmdId::AboutAct].caption, u"Ü&ber Tavolix 1.0.55");
-  EXPECT_EQ(commands[CmdId::OpenAct].caption, DefaultText(432)) << "missing: designed English";
+  EXPECT_EQ(commands[CmdId::OpenAct].caption, DefaultText(txt::CmdOpen))
+      << "missing: designed English";
 }
 
 }  // namespace

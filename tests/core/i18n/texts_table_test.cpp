@@ -6,6 +6,7 @@
 #include "app/retranslation.h"
 #include "i18n/default_texts.h"
 #include "i18n/shared_texts.h"
+#include "i18n/text_numbers.h"
 #include "i18n/ui_texts.h"
 
 namespace tv {
@@ -40,12 +41,12 @@ TEST(DesignedTexts, KeyNamesBeforeTheFirstTranslation) {
   SharedTexts tables;
   tables.Fill(DefaultTextSource());
   for (int i = 0; i < 21; ++i) EXPECT_EQ(tables.ByNumber(650 + i), names[i]);
-  EXPECT_EQ(tables.ByNumber(680), u"Left Mouse Button");
-  EXPECT_EQ(tables.ByNumber(681), u"Middle Mouse Button");
-  EXPECT_EQ(tables.ByNumber(682), u"Right Mouse Button");
-  EXPECT_EQ(tables.ByNumber(3), u"OK");
+  EXPECT_EQ(tables.ByNumber(txt::MouseButtonNameLeft), u"Left Mouse Button");
+  EXPECT_EQ(tables.ByNumber(txt::MouseButtonNameMiddle), u"Middle Mouse Button");
+  EXPECT_EQ(tables.ByNumber(txt::MouseButtonNameRight), u"Right Mouse Button");
+  EXPECT_EQ(tables.ByNumber(txt::ButtonOk), u"OK");
   EXPECT_EQ(tables.ByNumber(671), u"");
-  EXPECT_EQ(CurrentSharedTexts().ByNumber(666), u"Ctrl");
+  EXPECT_EQ(CurrentSharedTexts().ByNumber(txt::KeyCtrl), u"Ctrl");
 }
 
 TEST(DesignedTexts, CommandsShowTheirDesignedCaption) {
@@ -73,14 +74,14 @@ TEST(Retranslation, StepsRunInOrderAndCanBeRemoved) {
 }
 
 TEST(UiTexts, DesignedEnglishUntilALanguageIsConnected) {
-  EXPECT_EQ(UiTexts().Text(22), u"Error");
+  EXPECT_EQ(UiTexts().Text(txt::ErrorCaption), u"Error");
   struct Upper : TextSource {
     std::u16string Text(int) const override { return u"X"; }
   } upper;
   SetUiTexts(&upper);
-  EXPECT_EQ(UiTexts().Text(22), u"X");
+  EXPECT_EQ(UiTexts().Text(txt::ErrorCaption), u"X");
   SetUiTexts(nullptr);
-  EXPECT_EQ(UiTexts().Text(31).find(u'\r') != std::u16string::npos, true)
+  EXPECT_EQ(UiTexts().Text(txt::NewerVersionNeeded).find(u'\r') != std::u16string::npos, true)
       << "designed texts are processed: #13 is a line break";
 }
 

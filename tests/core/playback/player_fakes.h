@@ -12,6 +12,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop.h"
 #include "fakes/recording_input_sink.h"
+#include "i18n/text_numbers.h"
 #include "input/input_codes.h"
 #include "macro/macro_document.h"
 #include "platform/text_source.h"
@@ -26,10 +27,17 @@ class NumberedTexts final : public TextSource {
  public:
   std::u16string Text(int n) const override {
     static const std::map<int, const char*> placeholders = {
-        {56, " %s"},           {57, " %s"},           {61, " %s"},
-        {63, " %d"},           {688, " %s"},          {689, " %s"},
-        {694, " %d/%d"},       {696, " %s %d/%d"},    {697, " %s %d"},
-        {698, " %d,%d %s %d/%d"}, {699, " %d,%d %s %d"}};
+        {txt::WindowDoesNotFit, " %s"},
+        {txt::WindowDidNotAppear, " %s"},
+        {txt::WaitingForWindowBalloon, " %s"},
+        {txt::NextActionIn, " %d"},
+        {txt::StatusMoveMouseToStop, " %s"},
+        {txt::StatusClickStopToEnd, " %s"},
+        {txt::StatusPlayingPass, " %d/%d"},
+        {txt::StatusWaitingForWindowTimeout, " %s %d/%d"},
+        {txt::StatusWaitingForWindow, " %s %d"},
+        {txt::StatusWaitingForPixelTimeout, " %d,%d %s %d/%d"},
+        {txt::StatusWaitingForPixel, " %d,%d %s %d"}};
     auto it = placeholders.find(n);
     return Utf8ToUtf16("#" + std::to_string(n) + (it == placeholders.end() ? "" : it->second));
   }

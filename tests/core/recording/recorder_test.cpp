@@ -11,6 +11,7 @@
 #include "editor/tree_fixture.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 namespace {
@@ -55,9 +56,9 @@ class FakeRecorderHost final : public RecorderHost {
 class RecorderTexts final : public TextSource {
  public:
   std::u16string Text(int number) const override {
-    if (number == 73) return u"Press %s to stop recording";
-    if (number == 692) return u"%s Recording";
-    if (number == 380) return u"%d lost";
+    if (number == txt::PressToStopRecording) return u"Press %s to stop recording";
+    if (number == txt::StatusRecording) return u"%s Recording";
+    if (number == txt::MouseEventsLost) return u"%d lost";
     return base_.Text(number);
   }
 

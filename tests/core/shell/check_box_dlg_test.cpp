@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 namespace {
@@ -150,7 +151,7 @@ TEST(CheckBoxDlg, CustomButtonGetsItsTextAndStandsAtTheLeftEdge) {
   rq.buttons = {dbAll, dbYes, dbNo};
   rq.custom = CheckBoxDlgRequest::Custom{dbAll, u"Delete everything now"};  // 21 characters
   EXPECT_EQ(ButtonText(rq, dbAll, texts), u"Delete everything now");
-  EXPECT_EQ(ButtonText(rq, dbYes, texts), DefaultText(1));
+  EXPECT_EQ(ButtonText(rq, dbYes, texts), DefaultText(txt::ButtonYes));
   auto layout = LayoutCheckBoxDlg(rq, texts, measure, {});
   // 12 + 7 per character, or the measured text with its padding when that is wider.
   EXPECT_EQ(layout.buttons[0].left, 8);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "i18n/text_numbers.h"
+
 namespace tv {
 namespace {
 
@@ -141,11 +143,11 @@ class Texts : public TextSource {
  public:
   std::u16string Text(int number) const override {
     switch (number) {
-      case 565: return u"Press";
-      case 566: return u"Check";
-      case 567: return u"Uncheck";
-      case 568: return u"Switch";
-      case 569: return u"Open";
+      case txt::DefaultActionPress: return u"Press";
+      case txt::DefaultActionCheck: return u"Check";
+      case txt::DefaultActionUncheck: return u"Uncheck";
+      case txt::DefaultActionSwitch: return u"Switch";
+      case txt::DefaultActionOpen: return u"Open";
       default: return u"?";
     }
   }

@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "i18n/text_numbers.h"
+
 namespace tv {
 namespace {
 
@@ -39,20 +41,20 @@ TEST(RibbonCommandTable, CommandsWithTheirOwnRule) {
   };
   const Case cases[] = {
       {"CmdApplicationMenu", 2, RibbonRole::ApplicationMenu, CmdId::Count, 0},
-      {"CmdTabMain", 4, RibbonRole::Tab, CmdId::Count, 500},
-      {"CmdTabHelp", 6, RibbonRole::Tab, CmdId::Count, 502},
-      {"CmdGroupSocial", 15, RibbonRole::Group, CmdId::Count, 510},
+      {"CmdTabMain", 4, RibbonRole::Tab, CmdId::Count, txt::TabRecordAndPlay},
+      {"CmdTabHelp", 6, RibbonRole::Tab, CmdId::Count, txt::TabHelp},
+      {"CmdGroupSocial", 15, RibbonRole::Group, CmdId::Count, txt::GroupStayInTouch},
       {"CmdUpdate", 25, RibbonRole::UpdateCommand, CmdId::UpdateAct, 0},
-      {"CmdRecent", 29, RibbonRole::RecentList, CmdId::Count, 520},
+      {"CmdRecent", 29, RibbonRole::RecentList, CmdId::Count, txt::RecentFiles},
       {"CmdRecInsert", 33, RibbonRole::Command, CmdId::RecInsertAct, 0},
-      {"IDR_CMD_SPEED", 40, RibbonRole::SpeedSpinner, CmdId::Count, 521},
-      {"IDR_CMD_PATHS", 41, RibbonRole::PathGallery, CmdId::Count, 523},
+      {"IDR_CMD_SPEED", 40, RibbonRole::SpeedSpinner, CmdId::Count, txt::SpeedLabel},
+      {"IDR_CMD_PATHS", 41, RibbonRole::PathGallery, CmdId::Count, txt::MousePathLabel},
       {"CmdMouseClicks", 42, RibbonRole::FilterCheck, CmdId::ShowMouseClicksAct, 0},
       {"CmdMouseMoves", 43, RibbonRole::FilterCheck, CmdId::ShowMouseMovesAct, 0},
       {"CmdInsertText", 54, RibbonRole::Command, CmdId::InsertCharsAct, 0},
       {"CmdRecording", 58, RibbonRole::Command, CmdId::RecAppendAct, 0},
       {"CmdAppHelp", 60, RibbonRole::Command, CmdId::HelpAct, 0},
-      {"IDR_CMD_REPEAT", 63, RibbonRole::RepeatSpinner, CmdId::Count, 522},
+      {"IDR_CMD_REPEAT", 63, RibbonRole::RepeatSpinner, CmdId::Count, txt::RepeatLabel},
       {"CmdPin", 66, RibbonRole::Toggle, CmdId::PinAct, 0},
       {"CmdWantMore", 68, RibbonRole::Command, CmdId::WantMoreAct, 0},
       {"IDB_REC_145", 60236, RibbonRole::Image, CmdId::Count, 0},

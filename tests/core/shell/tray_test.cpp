@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 
 namespace tv {
 namespace {
@@ -74,14 +75,14 @@ TEST_F(TrayFixture, StateIconAndTipFollowTheProgramState) {
     std::u16string tip;
   } cases[] = {
       {{false, false, false, u"Tavolix 1.0.0", {}}, kTrayIconIdle, u"Tavolix 1.0.0"},
-      {{false, true, false, u"x", {}}, kTrayIconPlaying, DefaultText(702)},
-      {{false, true, true, u"x", {}}, kTrayIconPaused, DefaultText(701)},
-      {{true, false, false, u"x", {}}, kTrayIconIdle, DefaultText(700)},
+      {{false, true, false, u"x", {}}, kTrayIconPlaying, DefaultText(txt::TrayPlaying)},
+      {{false, true, true, u"x", {}}, kTrayIconPaused, DefaultText(txt::TrayPaused)},
+      {{true, false, false, u"x", {}}, kTrayIconIdle, DefaultText(txt::TrayRecording)},
       // A run that waits says what for; paused, it is simply paused.
       {{false, true, false, u"x", u"Waiting for window 'Report' (3 s of 30)"},
        kTrayIconPlaying,
        u"Waiting for window 'Report' (3 s of 30)"},
-      {{false, true, true, u"x", u""}, kTrayIconPaused, DefaultText(701)},
+      {{false, true, true, u"x", u""}, kTrayIconPaused, DefaultText(txt::TrayPaused)},
   };
   for (const auto& c : cases) {
     tray.Refresh(c.state);
@@ -96,7 +97,7 @@ TEST_F(TrayFixture, ARefusedHotkeyIsNamedUnderTheState) {
   tray.Refresh(idle);
   EXPECT_EQ(port.tip, idle.caption + u"\n" + note);
   tray.Refresh({false, true, false, u"x", {}});
-  EXPECT_EQ(port.tip, DefaultText(702) + u"\n" + note);
+  EXPECT_EQ(port.tip, DefaultText(txt::TrayPlaying) + u"\n" + note);
   note.clear();
   tray.Refresh(idle);
   EXPECT_EQ(port.tip, idle.caption);
@@ -271,7 +272,7 @@ TEST_F(TrayFixture, AddingTheIconIsRetriedUntilTheTaskbarTakesIt) {
   tray.TrayTimerTimer();
   EXPECT_FALSE(port.Running(TrayTimer::Tray));
   EXPECT_EQ(port.calls, (std::vector<std::string>{"remove", "add 2"}));
-  EXPECT_EQ(port.tip, DefaultText(702));
+  EXPECT_EQ(port.tip, DefaultText(txt::TrayPlaying));
 
   // The taskbar re-created: re-added with the state of that moment.
   tray.Refresh(idle);

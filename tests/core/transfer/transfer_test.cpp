@@ -10,6 +10,7 @@
 #include "fake_main_window.h"
 #include "i18n/default_texts.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "macro/macro_file.h"
 #include "platform/memory_file_system.h"
 #include "transfer/export_names.h"
@@ -237,8 +238,9 @@ TEST_F(TransferTest, TheCompanionVersionGate) {
     window.answers = {mb::kIdYes};
     EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::CompanionTooOld);
     ASSERT_EQ(window.messages.size(), 1u);
-    EXPECT_EQ(window.messages[0].text, FormatUiText(DefaultText(37), {u"10.5.34"}));
-    EXPECT_EQ(window.messages[0].caption, DefaultText(22));
+    EXPECT_EQ(window.messages[0].text,
+              FormatUiText(DefaultText(txt::CompanionTooOld), {u"10.5.34"}));
+    EXPECT_EQ(window.messages[0].caption, DefaultText(txt::ErrorCaption));
     EXPECT_EQ(window.messages[0].flags, mb::kIconError | mb::kYesNo);
   }
   EXPECT_EQ(companion.openedUrls.size(), 3u);
@@ -254,7 +256,10 @@ TEST_F(TransferTest, AnUnnamedDocumentAsksForAName) {
   MakeDocument(2, u"", true);
   // Cancel writes nothing.
   EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::NoName);
-  EXPECT_EQ(companion.nameDialogTexts, (std::vector<std::u16string>{DefaultText(38), DefaultText(39), DefaultText(40)}));
+  EXPECT_EQ(companion.nameDialogTexts,
+            (std::vector<std::u16string>{DefaultText(txt::MacroNameCaption),
+                                         DefaultText(txt::MacroNamePrompt),
+                                         DefaultText(txt::NewMacroName)}));
   EXPECT_EQ(fs.File(u"C:\\In\\New macro.tvx"), nullptr);
   EXPECT_TRUE(companion.transferred.empty());
 
@@ -332,7 +337,7 @@ TEST_F(TransferTest, UnusableFolders) {
     window.messages.clear();
     companion.folderAnswer = bad;
     EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::FolderUnusable);
-    EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(41)});
+    EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(txt::TransferFolderFailed)});
     EXPECT_TRUE(app.ExportPath.empty());
   }
   EXPECT_TRUE(companion.transferred.empty());
@@ -342,8 +347,8 @@ TEST_F(TransferTest, UnusableFolders) {
   companion.folderAnswer = u"C:\\Locked\\In\\";
   companion.creatable = false;
   EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::FolderUnusable);
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(41)});
-  EXPECT_EQ(window.messages[0].caption, DefaultText(22));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(txt::TransferFolderFailed)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(txt::ErrorCaption));
   EXPECT_TRUE(companion.transferred.empty());
 }
 
@@ -372,15 +377,15 @@ TEST_F(TransferTest, WithoutACompanion) {
   // Installed: please start it.
   companion.installed = true;
   EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::NoCompanion);
-  EXPECT_EQ(companion.notified, std::vector<std::u16string>{DefaultText(42)});
+  EXPECT_EQ(companion.notified, std::vector<std::u16string>{DefaultText(txt::StartCompanion)});
   EXPECT_TRUE(window.messages.empty());
 
   // Not installed: the offer to download it.
   companion.installed = false;
   window.answers = {mb::kIdYes};
   EXPECT_EQ(transfer.ExportActExecute(), Transfer::Outcome::NoCompanion);
-  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(43)});
-  EXPECT_EQ(window.messages[0].caption, DefaultText(23));
+  EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{DefaultText(txt::CompanionMissing)});
+  EXPECT_EQ(window.messages[0].caption, DefaultText(txt::InformationCaption));
   EXPECT_EQ(window.messages[0].flags, mb::kIconQuestion | mb::kYesNo);
   EXPECT_EQ(companion.openedUrls, std::vector<std::u16string>{kCompanionDownloadPage});
 
@@ -423,10 +428,11 @@ TEST_F(TransferTest, TheCloseQuestion) {
     window.answers = {mb::kIdYes};
     transfer.CloseQuestion();
     EXPECT_EQ(MessageTexts(),
-              c.asked ? std::vector<std::u16string>{DefaultText(44)} : std::vector<std::u16string>{});
+              c.asked ? std::vector<std::u16string>{DefaultText(txt::TransferBeforeClosingQuestion)}
+                      : std::vector<std::u16string>{});
     EXPECT_EQ(companion.transferred.size(), c.asked ? 1u : 0u);
     if (c.asked) {
-      EXPECT_EQ(window.messages[0].caption, DefaultText(21));
+      EXPECT_EQ(window.messages[0].caption, DefaultText(txt::QuestionCaption));
       EXPECT_FALSE(doc.Modified()) << "no save question follows";
       EXPECT_FALSE(doc.ShouldExport);
       EXPECT_EQ(companion.endRequests, 0) << "closing already";

@@ -11,6 +11,7 @@
 #include "fake_main_window.h"
 #include "i18n/default_texts.h"
 #include "i18n/format.h"
+#include "i18n/text_numbers.h"
 #include "update/installer_plan.h"
 #include "update/update_answer.h"
 #include "update/update_check.h"
@@ -319,7 +320,7 @@ struct FakeUpdateNet : UpdateCheckPort {
     posted.emplace_back(msg, w, l);
   }
   bool AskYesNo(const std::u16string& text, const std::u16string& caption) override {
-    EXPECT_EQ(caption, DefaultText(21));
+    EXPECT_EQ(caption, DefaultText(txt::QuestionCaption));
     asked.push_back(text);
     return askAnswer;
   }
@@ -353,7 +354,8 @@ TEST_F(UpdateCheckTest, ANewerVersionIsDownloadedVerifiedAndHandedOver) {
   auto r = RunUpdateCheck(Request(), net);
   EXPECT_TRUE(r.success);
   EXPECT_TRUE(r.downloaded);
-  EXPECT_EQ(net.asked, std::vector<std::u16string>{FormatUiText(DefaultText(55), {u"2.0.0"})});
+  EXPECT_EQ(net.asked, std::vector<std::u16string>{
+                           FormatUiText(DefaultText(txt::UpdateAvailableQuestion), {u"2.0.0"})});
   EXPECT_EQ(net.log, std::vector<std::string>{"download https://dl.tavolix.com/majorupdate.exe"});
   EXPECT_EQ(net.downloadedTo, u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe");
   EXPECT_EQ(net.sent, (std::vector<Msg>{{WM_UPDATESTART, 0, 0},
@@ -714,9 +716,11 @@ TEST_F(UpdateControllerTest, Reports) {
   updates.OnUpdateError(1, kUpdateErrorRequestTimeout);  // automatic: nothing
   updates.OnUpdateError(0, 9);
   EXPECT_EQ(MessageTexts(),
-            (std::vector<std::u16string>{DefaultText(49), DefaultText(50), DefaultText(74),
-                                         DefaultText(75), DefaultText(76), DefaultText(51)}));
-  EXPECT_EQ(window.messages[0].caption, DefaultText(22));
+            (std::vector<std::u16string>{
+                DefaultText(txt::UpdateServerUnreachable), DefaultText(txt::UpdateDownloadFailed),
+                DefaultText(txt::UpdateNotVerified), DefaultText(txt::UpdateServerTimeout),
+                DefaultText(txt::UpdateDownloadTimeout), DefaultText(txt::UpdateCheckFailed)}));
+  EXPECT_EQ(window.messages[0].caption, DefaultText(txt::ErrorCaption));
   EXPECT_EQ(window.messages[0].flags, mb::kIconInformation);
 
   // "Downloaded, closing to install" only while a check of ours runs: another program's
@@ -726,20 +730,22 @@ TEST_F(UpdateControllerTest, Reports) {
   updates.StartCheck(false);
   updates.OnUpdateStart();
   updates.OnUpdateLoaded();
-  EXPECT_EQ(port.balloons, (std::vector<std::u16string>{DefaultText(53), DefaultText(52)}));
+  EXPECT_EQ(port.balloons, (std::vector<std::u16string>{DefaultText(txt::UpdateDownloading),
+                                                        DefaultText(txt::UpdateDownloaded)}));
 
   // Nothing newer: a balloon when balloon tips and hints are on, else a task-modal box.
   window.messages.clear();
   port.balloons.clear();
   updates.OnNoUpdate();
-  EXPECT_EQ(port.balloons, std::vector<std::u16string>{DefaultText(48)});
+  EXPECT_EQ(port.balloons, std::vector<std::u16string>{DefaultText(txt::LatestVersion)});
   port.balloonTips = false;
   updates.OnNoUpdate();
   port.balloonTips = true;
   bubbleHints = false;
   updates.OnNoUpdate();
-  EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{DefaultText(48), DefaultText(48)}));
-  EXPECT_EQ(window.messages[0].caption, DefaultText(23));
+  EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{DefaultText(txt::LatestVersion),
+                                                         DefaultText(txt::LatestVersion)}));
+  EXPECT_EQ(window.messages[0].caption, DefaultText(txt::InformationCaption));
   EXPECT_EQ(window.messages[0].flags, mb::kIconInformation | mb::kTaskModal);
 
   // -silent: nothing at all.

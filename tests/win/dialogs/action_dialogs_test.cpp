@@ -6,6 +6,7 @@
 #include "dialog_driver.h"
 #include "i18n/default_texts.h"
 #include "app/messages.h"
+#include "i18n/text_numbers.h"
 #include "win/app/file_version.h"
 #include "win/app/hook_library.h"
 #include "win/common/wstr.h"
@@ -28,7 +29,8 @@ class LongTexts final : public TextSource {
  public:
   std::u16string Text(int number) const override {
     std::u16string text = DefaultText(number);
-    if (number == 793 || number == 794) return text;  // markup
+    if (number == txt::PixelPickWithHotkeyHtml || number == txt::PixelPickNoHotkeyHtml)
+      return text;  // markup
     return text + u" " + text;
   }
 };

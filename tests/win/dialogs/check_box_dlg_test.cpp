@@ -6,6 +6,7 @@
 
 #include "dialog_driver.h"
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
 #include "win/dialogs/dialog_support.h"
@@ -18,9 +19,9 @@ using testing::DialogDriver;
 
 CheckBoxDlgRequest DeleteConfirmation() {
   CheckBoxDlgRequest rq;
-  rq.caption = DefaultText(21);
-  rq.message = DefaultText(34);
-  rq.checkText = DefaultText(7);
+  rq.caption = DefaultText(txt::QuestionCaption);
+  rq.message = DefaultText(txt::DeleteSelectedQuestion);
+  rq.checkText = DefaultText(txt::DoNotAskAgain);
   rq.buttons = {dbYes, dbNo};
   return rq;
 }
@@ -44,9 +45,9 @@ TEST(CheckBoxDlgWin, YesWithTheBoxTickedReturnsBoth) {
   auto result = ShowCheckBoxDlg(nullptr, DeleteConfirmation(), texts);
   EXPECT_TRUE(driver.Ran());
   EXPECT_EQ(result, (CheckBoxDlgResult{mr::kYes, true}));
-  EXPECT_EQ(caption, W(DefaultText(21)));
-  EXPECT_EQ(message, W(DefaultText(34)));
-  EXPECT_EQ(yes, W(DefaultText(1)));
+  EXPECT_EQ(caption, W(DefaultText(txt::QuestionCaption)));
+  EXPECT_EQ(message, W(DefaultText(txt::DeleteSelectedQuestion)));
+  EXPECT_EQ(yes, W(DefaultText(txt::ButtonYes)));
 }
 
 TEST(CheckBoxDlgWin, EscAnswersWithTheCancelButtonAndTheFrameCloseWithCancel) {

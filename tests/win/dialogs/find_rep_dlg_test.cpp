@@ -4,6 +4,7 @@
 
 #include "dialog_driver.h"
 #include "i18n/default_texts.h"
+#include "i18n/text_numbers.h"
 #include "win/common/wstr.h"
 
 namespace tv {
@@ -31,7 +32,7 @@ TEST(FindRepDlgWin, OkReturnsBothTextsAndCancelNothing) {
     EXPECT_EQ(result->find, u"a");
     EXPECT_EQ(result->replace, u"b\u00e4");
   }
-  EXPECT_EQ(caption, W(DefaultText(870)));
+  EXPECT_EQ(caption, W(DefaultText(txt::FindReplaceCaption)));
   EXPECT_FALSE(helpEnabled);  // nobody to ask for help
   {
     std::u16string keyword;

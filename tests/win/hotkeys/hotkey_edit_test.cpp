@@ -13,6 +13,7 @@
 #include "hotkeys/hotkey_code.h"
 #include "i18n/default_texts.h"
 #include "i18n/shared_texts.h"
+#include "i18n/text_numbers.h"
 #include "win/common/dpi.h"
 #include "win/common/handles.h"
 #include "win/common/windowsx_crackers.h"
@@ -167,7 +168,7 @@ TEST_F(HotkeyEditTest, TheWarningIsAWindowThatNamesItsReason) {
   EXPECT_FALSE(IsWindowVisible(warning));
   Press('R', {VK_CONTROL});  // a poor combination
   EXPECT_TRUE(IsWindowVisible(warning));
-  EXPECT_EQ(WindowText(warning), W(DefaultText(973)));
+  EXPECT_EQ(WindowText(warning), W(DefaultText(txt::PoorHotkeyHint)));
   RECT placed{}, warn = edit_->WarnRect();
   GetWindowRect(warning, &placed);
   MapWindowPoints(nullptr, edit_->Hwnd(), reinterpret_cast<POINT*>(&placed), 2);

@@ -8,6 +8,7 @@
 #include "i18n/language.h"
 #include "i18n/language_text_source.h"
 #include "i18n/text_conventions.h"
+#include "i18n/text_numbers.h"
 #include "win/app/file_version.h"
 #include "win/common/wstr.h"
 #include "win/i18n/language_module_win.h"
@@ -54,8 +55,8 @@ TEST_F(LibraryFixture, GermanTextNIsStringOffsetPlusN) {
         << "UI text " << n;
   }
   EXPECT_EQ(language.TranslateStr(12), u"") << "no text 12 in either language";
-  EXPECT_EQ(language.TranslateStr(22), u"Fehler");
-  EXPECT_EQ(language.TranslateStr(666), u"Strg");
+  EXPECT_EQ(language.TranslateStr(txt::ErrorCaption), u"Fehler");
+  EXPECT_EQ(language.TranslateStr(txt::KeyCtrl), u"Strg");
 }
 
 TEST_F(LibraryFixture, EnglishBlockIsTheDesignedEnglish) {
@@ -64,8 +65,28 @@ TEST_F(LibraryFixture, EnglishBlockIsTheDesignedEnglish) {
 
 TEST_F(LibraryFixture, GermanIsCompleteAndTranslated) {
   // Texts that read the same in both languages.
-  const std::set<int> same = {3,   422, 423, 507, 509, 512, 651, 652, 667, 668, 713,
-                              744, 745, 752, 753, 757, 765, 797, 852, 853, 913, 932};
+  const std::set<int> same = {txt::ButtonOk,
+                              txt::CmdFacebook,
+                              txt::CmdTwitter,
+                              txt::GroupExport,
+                              txt::GroupFilter,
+                              txt::GroupFeedback,
+                              txt::KeyTab,
+                              txt::KeyEsc,
+                              txt::KeyAlt,
+                              txt::KeyWin,
+                              txt::WelcomeRecentFileHtml,
+                              txt::MouseButtonX1,
+                              txt::MouseButtonX2,
+                              txt::StartXLabel,
+                              txt::StartYLabel,
+                              txt::MillisecondsUnit,
+                              txt::WheelHorizontal,
+                              txt::SecondsUnit,
+                              txt::AboutHomepageLabel,
+                              txt::AboutHomepageUrl,
+                              txt::PixelsUnit,
+                              txt::MinSleepIntervalUnit};
   language.SetCurrentLanguage(1);
   int translated = 0;
   for (int n : DesignedTextNumbers()) {
@@ -89,8 +110,8 @@ TEST(LanguageLibraryMissing, OneBoxAndTheDesignedEnglish) {
   EXPECT_FALSE(language.HasModule());
   EXPECT_EQ(language.CurLanguageIDStr(), u"09");
   LanguageTextSource texts(language);
-  EXPECT_EQ(texts.Text(22), u"Error");
-  EXPECT_EQ(texts.Text(429), u"&New");
+  EXPECT_EQ(texts.Text(txt::ErrorCaption), u"Error");
+  EXPECT_EQ(texts.Text(txt::CmdNew), u"&New");
 }
 
 TEST(LanguageTestLibrary, ListErrorsAndTheLengthLimit) {

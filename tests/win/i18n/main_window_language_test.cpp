@@ -6,6 +6,7 @@
 
 #include "app/retranslation.h"
 #include "i18n/shared_texts.h"
+#include "i18n/text_numbers.h"
 #include "i18n/ui_texts.h"
 #include "win/i18n/program_language.h"
 #include "win/shell/main_window.h"
@@ -30,14 +31,15 @@ TEST(MainWindowLanguage, TranslateUIFollowsTheCurrentLanguage) {
     window.TranslateUI(true);
     RibbonBar& bar = *window.Ribbon();
     EXPECT_EQ(bar.TabCaption(0), u"Aufnehmen und Abspielen");
-    EXPECT_EQ(bar.GroupCaption(506), u"Wiedergabe");
+    EXPECT_EQ(bar.GroupCaption(txt::GroupPlaybackProperties), u"Wiedergabe");
     EXPECT_EQ(bar.ItemOf(CmdId::NewAct)->caption, u"Neu");
     EXPECT_EQ(bar.ItemOf(CmdId::NewAct)->tooltip, u"Neu (Strg+N)");
     EXPECT_EQ(GetMenu(window.hwnd()), nullptr) << "the command bar replaces the menu bar";
     EXPECT_EQ(window.app().Commands[CmdId::AboutAct].caption, u"Ü&ber Tavolix 1.0.55");
-    EXPECT_EQ(window.Texts().Text(22), u"Fehler");
-    EXPECT_EQ(UiTexts().Text(600), u"Mausbewegung") << "the core's texts follow the language";
-    EXPECT_EQ(CurrentSharedTexts().ByNumber(666), u"Strg");
+    EXPECT_EQ(window.Texts().Text(txt::ErrorCaption), u"Fehler");
+    EXPECT_EQ(UiTexts().Text(txt::WordMouseMove), u"Mausbewegung")
+        << "the core's texts follow the language";
+    EXPECT_EQ(CurrentSharedTexts().ByNumber(txt::KeyCtrl), u"Strg");
     EXPECT_EQ(ribbonSteps, 1);
 
     language.SetCurrentLanguage(language.IndexOfLangID(9));

@@ -18,6 +18,7 @@
 #include "e2e_support.h"
 #include "editor/editing_commands.h"
 #include "hotkeys/global_hotkeys.h"
+#include "i18n/text_numbers.h"
 #include "playback/player.h"
 #include "recording/recorder.h"
 #include "settings/program_settings.h"
@@ -249,7 +250,7 @@ TEST_F(MainWindowSettings, EveryKeyOnTheDialogGoesThroughItAndItsReset) {
 TEST_F(MainWindowSettings, NoMousePathsAsksAboutTheOpenMacroEachTime) {
   TtvMain window;
   Start(window);
-  const std::wstring question = W(window.Texts().Text(21));
+  const std::wstring question = W(window.Texts().Text(txt::QuestionCaption));
   for (int answer : {IDNO, IDYES, IDYES}) {
     SCOPED_TRACE(answer);
     std::atomic<bool> asked{false};
@@ -309,7 +310,8 @@ TEST_F(MainWindowSettings, ALanguagePickedStaysAfterCancel) {
   }
   EXPECT_EQ(language.CurrentLanguage(), other);
   EXPECT_FALSE(window.DefaultLanguageFlag());
-  EXPECT_EQ(captionAfter, W(window.Texts().Text(890))) << "the dialog speaks the new language";
+  EXPECT_EQ(captionAfter, W(window.Texts().Text(txt::SettingsCaption)))
+      << "the dialog speaks the new language";
   EXPECT_NE(captionAfter, captionBefore);
   ASSERT_TRUE(window.WriteSettingsFile());
   EXPECT_NE(ReadAll(file_).find("<Language>" + std::to_string(other + 1) + "</Language>"),
@@ -373,7 +375,7 @@ TEST_F(MainWindowSettings, EachShowingStartsFromTheSettingsOfTheMoment) {
   EXPECT_TRUE(pauseOnMouse) << "the cancelled click is gone";
   EXPECT_EQ(rec, window.Hotkeys().RecHotkey());
   EXPECT_EQ(newRec, 0x0C4E);
-  EXPECT_EQ(caption, W(window.Texts().Text(890)));
+  EXPECT_EQ(caption, W(window.Texts().Text(txt::SettingsCaption)));
   if (otherLanguage) {
     language.SetCurrentLanguage(languageBefore);
     window.TranslateUI(true);
@@ -414,7 +416,7 @@ TEST_F(MainWindowSettings, TheSettingsHintOpensTheHotkeyPageWithABalloon) {
   }
   EXPECT_TRUE(hotkeyPage);
   EXPECT_TRUE(balloonShown);
-  EXPECT_EQ(balloonText, W(window.Texts().Text(66)));
+  EXPECT_EQ(balloonText, W(window.Texts().Text(txt::RecordHotkeyHint)));
   EXPECT_TRUE(balloonAbove);
   EXPECT_EQ(PrefsDlgWindow(), nullptr);
   EXPECT_EQ(PrefsBalloonWindow(), nullptr) << "the balloon goes with the dialog";

@@ -13,6 +13,7 @@
 #include "../test_window.h"
 #include "app/command_line.h"
 #include "e2e_support.h"
+#include "i18n/text_numbers.h"
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
 #include "win/dialogs/macro_dlg.h"
@@ -46,7 +47,7 @@ TEST(MainWindowBalloon, AHiddenActionInsertedIsPointedOutAtTheTree) {
     });
     ASSERT_TRUE(window.app().Commands.Execute(CmdId::InsertKeyAct));
     ASSERT_TRUE(driver.Ran());
-    const std::wstring expected = W(window.Texts().Text(35));
+    const std::wstring expected = W(window.Texts().Text(txt::InsertedActionHidden));
     ASSERT_TRUE(testing::PumpUntil([&] {
       HWND b = CurrentBubbleHelp();
       return b && IsWindowVisible(b) && TitleOf(b) == expected;
@@ -104,7 +105,7 @@ TEST(MainWindowBalloon, TheSettingsBalloonPointsAtItsCheckBoxAndEscReturnsToTheD
     EXPECT_TRUE(driver.Ran());
   }
   ASSERT_TRUE(shown);
-  EXPECT_EQ(text, W(window.Texts().Text(65)));
+  EXPECT_EQ(text, W(window.Texts().Text(txt::PauseOnInputHint)));
   const int dpi = static_cast<int>(DpiForWindow(window.hwnd()));
   EXPECT_EQ(at.left, box.left + MulDiv(2, dpi, 96));
   EXPECT_EQ(at.bottom, box.top - MulDiv(2, dpi, 96));

@@ -9,6 +9,7 @@
 
 #include "../test_window.h"
 #include "e2e_support.h"
+#include "i18n/text_numbers.h"
 #include "macro/macro_file.h"
 #include "platform/memory_file_system.h"
 #include "playback/player.h"
@@ -122,7 +123,8 @@ TEST_F(MainWindowHotkeys, TheySwitchRecordingWhileAnotherProgramHasTheFocus) {
   ASSERT_TRUE(testing::PumpUntil([&] { return window_.app().IsRecording(); }));
   PressHotkey(kNewRec);
   ASSERT_TRUE(testing::PumpUntil([&] { return !window_.app().IsRecording(); }));
-  EXPECT_EQ(window_.LastBalloon(), window_.Texts().Text(60)) << "told in a balloon";
+  EXPECT_EQ(window_.LastBalloon(), window_.Texts().Text(txt::RecordingStopped))
+      << "told in a balloon";
   window_.app().Document.SetModified(false);  // no question before the new recording
   PressHotkey(kNewRec);
   EXPECT_TRUE(testing::PumpUntil([&] { return window_.app().IsRecording(); }));
@@ -144,7 +146,8 @@ TEST_F(MainWindowHotkeys, AHotkeyHeldElsewhereIsNamedInTheTrayTooltip) {
   EXPECT_TRUE(testing::PumpUntil([&] {
     return window_.TrayTip().find(note) != std::u16string::npos;
   })) << W(window_.TrayTip());
-  EXPECT_NE(window_.TrayTip().find(window_.Texts().Text(703).substr(0, 10)), std::u16string::npos);
+  EXPECT_NE(window_.TrayTip().find(window_.Texts().Text(txt::HotkeysNotActive).substr(0, 10)),
+            std::u16string::npos);
 
   UnregisterHotKey(nullptr, kOtherId);
   window_.Hotkeys().RetryRefused();

@@ -213,19 +213,19 @@ TEST_F(RibbonBarTest, ModesFollowTheHiddenSwitchAndTheTreeFocus) {
   Start();
   // Help tab: the promotional groups of a normal start.
   std::vector<int> help = Bar().ShownGroups(2);
-  EXPECT_NE(std::find(help.begin(), help.end(), 510), help.end());
-  EXPECT_NE(std::find(help.begin(), help.end(), 514), help.end());
+  EXPECT_NE(std::find(help.begin(), help.end(), kGroupSocial), help.end());
+  EXPECT_NE(std::find(help.begin(), help.end(), kGroupWantMore), help.end());
   // Edit tab: the clipboard group only while the tree has the keyboard focus.
   SetFocus(window->Tree().List());
   ASSERT_TRUE(testing::PumpUntil([&] {
     auto g = Bar().ShownGroups(1);
-    return std::find(g.begin(), g.end(), 516) != g.end();
+    return std::find(g.begin(), g.end(), kGroupClipboard) != g.end();
   }));
   EXPECT_TRUE(Bar().Modes() & RibbonMode(5));
   SetFocus(Bar().SpeedSpinner());
   ASSERT_TRUE(testing::PumpUntil([&] {
     auto g = Bar().ShownGroups(1);
-    return std::find(g.begin(), g.end(), 516) == g.end();
+    return std::find(g.begin(), g.end(), kGroupClipboard) == g.end();
   }));
   DestroyWindow(window->hwnd());
   window.reset();
@@ -237,9 +237,9 @@ TEST_F(RibbonBarTest, ModesFollowTheHiddenSwitchAndTheTreeFocus) {
   EXPECT_TRUE(Bar().Modes() & RibbonMode(3));
   EXPECT_FALSE(Bar().Modes() & RibbonMode(7));
   help = Bar().ShownGroups(2);
-  EXPECT_EQ(std::find(help.begin(), help.end(), 510), help.end());
-  EXPECT_EQ(std::find(help.begin(), help.end(), 514), help.end());
-  EXPECT_NE(std::find(help.begin(), help.end(), 513), help.end());
+  EXPECT_EQ(std::find(help.begin(), help.end(), kGroupSocial), help.end());
+  EXPECT_EQ(std::find(help.begin(), help.end(), kGroupWantMore), help.end());
+  EXPECT_NE(std::find(help.begin(), help.end(), kGroupHelp), help.end());
 }
 
 TEST_F(RibbonBarTest, F10LeadsTheKeyboardThroughTheBar) {
@@ -295,14 +295,14 @@ TEST_F(RibbonBarTest, GroupsFoldIntoMenusWhenTheWindowIsNarrow) {
   SetWindowPos(window->hwnd(), nullptr, 0, 0, 560, 600, SWP_NOZORDER | SWP_NOACTIVATE);
   const std::vector<int> folded = Bar().FoldedGroups();
   ASSERT_FALSE(folded.empty());
-  EXPECT_EQ(folded.front(), 503) << "the File group first: the application menu has it too";
-  if (std::find(folded.begin(), folded.end(), 506) != folded.end()) {
+  EXPECT_EQ(folded.front(), kGroupFile) << "the File group first: the application menu has it too";
+  if (std::find(folded.begin(), folded.end(), kGroupPlaybackProperties) != folded.end()) {
     EXPECT_EQ(folded.size(), 6u) << "the spinners fold last";
   }
   // A folded group's button opens its commands as a menu: the filter's first entry runs.
-  ASSERT_NE(std::find(folded.begin(), folded.end(), 509), folded.end());
+  ASSERT_NE(std::find(folded.begin(), folded.end(), kGroupFilter), folded.end());
   const bool before = app().Document.ShowMouseMoves();
-  auto button = Bar().FoldedGroupButton(509);
+  auto button = Bar().FoldedGroupButton(kGroupFilter);
   ASSERT_TRUE(button);
   MenuDriver driver;
   driver.keys = {VK_DOWN, VK_RETURN};
@@ -459,7 +459,7 @@ TEST_F(RibbonBarTest, AFoldedGroupWithControlsDropsThemDownInAPanel) {
   // Narrow enough that every group of the first tab folds, some into the chevron.
   SetWindowPos(window->hwnd(), nullptr, 0, 0, 300, 600, SWP_NOZORDER | SWP_NOACTIVATE);
   const std::vector<int> folded = Bar().FoldedGroups();
-  ASSERT_NE(std::find(folded.begin(), folded.end(), 506), folded.end());
+  ASSERT_NE(std::find(folded.begin(), folded.end(), kGroupPlaybackProperties), folded.end());
   ASSERT_TRUE(Bar().ChevronRect());
   EXPECT_FALSE(Bar().OverflowGroups().empty());
   EXPECT_FALSE(IsWindowVisible(Bar().SpeedSpinner()));
