@@ -454,6 +454,21 @@ void MovePointer(POINT p) {
   SendInput(1, &in, sizeof(INPUT));
 }
 
+bool SettlePointer(POINT p) {
+  MovePointer(p);
+  int steady = 0;
+  return WaitUntil([&] {
+    POINT now{};
+    GetCursorPos(&now);
+    if (now.x != p.x || now.y != p.y) {
+      MovePointer(p);
+      steady = 0;
+      return false;
+    }
+    return ++steady >= 4;
+  });
+}
+
 bool PlacePointer(POINT p) {
   return WaitUntil([&] {
     SetCursorPos(p.x, p.y);

@@ -70,6 +70,10 @@ void ClickAt(POINT p);
 // The user moves the pointer to a screen point (an injected absolute move, as a mouse makes:
 // windows see it move there, hooks report it).
 void MovePointer(POINT p);
+// MovePointer, then waits until the pointer stays there: under Wine the X server's motion events
+// for earlier places can reach a program late and take the pointer back, and a click would then
+// land there. False when it never stayed in time.
+bool SettlePointer(POINT p);
 // Puts the pointer at a screen point where Windows keeps it and where the X server under Wine
 // keeps its own: injected moves do not carry the X server's along, a warp can be refused while
 // another client holds the pointer, and a window appearing later brings the pointer back to the

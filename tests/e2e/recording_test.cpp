@@ -398,13 +398,13 @@ TEST_F(Recording, StoppedThroughTheBarsMenuTheTrayMenuOrTheHotkeyTheMacroIsWhatT
                                         SMTO_ABORTIFHUNG, 5000, &answer));
         POINT group{static_cast<SHORT>(LOWORD(answer)), static_cast<SHORT>(HIWORD(answer))};
         ClientToScreen(bar, &group);
-        MovePointer(group);
+        ASSERT_TRUE(SettlePointer(group));
         ClickHere();
         HWND menu = nullptr;
         ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(app)) != nullptr; }));
         const auto stop = MenuItemFromBottom(menu, 0);
         ASSERT_TRUE(stop);
-        MovePointer(*stop);
+        ASSERT_TRUE(SettlePointer(*stop));
         ClickHere();
         break;
       }
@@ -423,7 +423,7 @@ TEST_F(Recording, StoppedThroughTheBarsMenuTheTrayMenuOrTheHotkeyTheMacroIsWhatT
         ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(app)) != nullptr; }));
         const auto stop = MenuItemFromBottom(menu, 1);
         ASSERT_TRUE(stop);
-        MovePointer(*stop);
+        ASSERT_TRUE(SettlePointer(*stop));
         ClickHere();
         break;
       }

@@ -161,7 +161,7 @@ TEST(RibbonScenario, PausedThePlayButtonIsWhereItWasAndAClickThereRunsWhatItShow
   EXPECT_TRUE(same(places(), idle)) << "paused, every button is where it was";
 
   // The user clicks where Play was: the group's menu opens; nothing plays again.
-  MovePointer(play);
+  ASSERT_TRUE(SettlePointer(play));
   ClickHere();
   HWND menu = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (menu = PopupMenuOf(app)) != nullptr; }))
@@ -172,7 +172,7 @@ TEST(RibbonScenario, PausedThePlayButtonIsWhereItWasAndAClickThereRunsWhatItShow
   // Play to selected, Pause and Stop): the run goes on with the second click.
   const std::optional<POINT> resume = MenuItemFromBottom(menu, 4);
   ASSERT_TRUE(resume) << "no such item in the play menu";
-  MovePointer(*resume);
+  ASSERT_TRUE(SettlePointer(*resume));
   ClickHere();
   ASSERT_TRUE(WaitUntil([&] { return target.Log().Read("down").size() >= 2; }, 60000));
   const auto downs = target.Log().Read("down");
@@ -211,7 +211,7 @@ TEST(RibbonScenario, TheSpeedBoxSelectsAllWithCtrlAAndShowsTheSpeedItTook) {
   RECT r{};
   GetWindowRect(box, &r);
   SetForegroundWindow(main);
-  MovePointer({r.left + 5, (r.top + r.bottom) / 2});
+  ASSERT_TRUE(SettlePointer({r.left + 5, (r.top + r.bottom) / 2}));
   ClickHere();
   HWND focus = nullptr;
   ASSERT_TRUE(WaitUntil([&] {
@@ -258,7 +258,7 @@ void RunFromBar(const Process& app, HWND bar, tv::CmdId id) {
   const std::optional<tv::RibbonRoute> route = CommandRoute(bar, id);
   const std::optional<POINT> at = CommandPoint(bar, id);
   ASSERT_TRUE(route && at) << "the bar does not reach command " << static_cast<int>(id);
-  MovePointer(*at);
+  ASSERT_TRUE(SettlePointer(*at));
   ClickHere();
   if (route->via == tv::RibbonRoute::Via::Button) return;
   ASSERT_TRUE(WaitUntil([&] { return PopupMenuOf(app) != nullptr; })) << "no menu opened";
