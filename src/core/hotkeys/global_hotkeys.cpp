@@ -11,8 +11,8 @@ constexpr int kRecordingStoppedText = 60;
 }  // namespace
 
 GlobalHotkeys::GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeysHost& host,
-                             const TextSource& texts)
-    : app_(app), registrar_(registrar), host_(host), texts_(texts) {}
+                             Notifier& notifier, const TextSource& texts)
+    : app_(app), registrar_(registrar), host_(host), notifier_(notifier), texts_(texts) {}
 
 GlobalHotkeys::~GlobalHotkeys() {
   for (const auto& [code, count] : registered_)
@@ -78,7 +78,7 @@ void GlobalHotkeys::SetPlayHotkeyRegistered(bool registered) {
 
 void GlobalHotkeys::StopRecordingWithBalloon() {
   app_.Stop();
-  host_.ShowBalloon(texts_.Text(kRecordingStoppedText), kBalloonMs);
+  notifier_.ShowBalloon(texts_.Text(kRecordingStoppedText), btNone, kBalloonMs);
 }
 
 void GlobalHotkeys::OnHotkey(uint16_t code) {

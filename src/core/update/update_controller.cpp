@@ -2,12 +2,13 @@
 
 #include "app/version.h"
 #include "platform/main_window_port.h"
+#include "shell/notify.h"
 
 namespace tv {
 
-UpdateController::UpdateController(App& app, UpdatePort& port, const TextSource& texts,
-                                   Environment env)
-    : app_(app), port_(port), texts_(texts), env_(std::move(env)) {
+UpdateController::UpdateController(App& app, UpdatePort& port, Notifier& notifier,
+                                   const TextSource& texts, Environment env)
+    : app_(app), port_(port), notifier_(notifier), texts_(texts), env_(std::move(env)) {
   // The start value, which the settings keep when they hold none (or none that reads): a new
   // user's first check is due a day after the first start.
   Options.NextUpdate = port_.Now() + 24 * kOneHour;
@@ -75,23 +76,19 @@ void UpdateController::OnUpdateDone(uintptr_t wParam, intptr_t lParam) {
 }
 
 void UpdateController::OnUpdateStart() {
-  if (!app_.IsSilent()) port_.ShowBalloon(texts_.Text(53), 2000);
+  if (!app_.IsSilent()) notifier_.ShowBalloon(texts_.Text(53), btNone, kBalloonMs);
 }
 
 void UpdateController::OnUpdateLoaded() {
   // Only a check this program started can have loaded a setup.
-  if (checksRunning_ > 0 && !app_.IsSilent()) port_.ShowBalloon(texts_.Text(52), 2000);
+  if (checksRunning_ > 0 && !app_.IsSilent())
+    notifier_.ShowBalloon(texts_.Text(52), btNone, kBalloonMs);
 }
 
 void UpdateController::OnNoUpdate() {
-  if (app_.IsSilent()) return;
-  const bool hints = !env_.bubbleHints || env_.bubbleHints();
-  if (port_.BalloonTipsOn() && hints) {
-    port_.ShowBalloon(texts_.Text(48), 2000);
-  } else {
-    app_.Port().ShowMessage(texts_.Text(48), texts_.Text(23),
-                            mb::kIconInformation | mb::kTaskModal);
-  }
+  // The user asked: the answer comes even while the window is in sight.
+  notifier_.NotifyAnywhere(texts_.Text(48), texts_.Text(23), mb::kIconInformation | mb::kTaskModal,
+                           kBalloonMs);
 }
 
 void UpdateController::OnUpdateInstall() {

@@ -1,17 +1,14 @@
 #include "win/recording/recording_binding.h"
 
-#include <algorithm>
-
 #include "app/messages.h"
 #include "editor/macro_tree_model.h"
-#include "playback/player_ports.h"
 #include "win/shell/main_window.h"
 
 namespace tv {
 
 RecordingBinding::RecordingBinding(TtvMain& main) : main_(main) {
-  recorder_ = std::make_unique<Recorder>(main.app(), main.TreeModel(), desktop_, clock_, *this,
-                                         main.Texts());
+  recorder_ = std::make_unique<Recorder>(main.app(), main.TreeModel(), desktop_, clock_, main,
+                                         main.Notifications(), *this, main.Texts());
   // LastTime and the recorder's event times come from the same clock.
   main.TreeModel().hooks.nowMs = [this] { return clock_.NowMs(); };
 }
@@ -37,21 +34,8 @@ void RecordingBinding::HookMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void RecordingBinding::TimerTick() { recorder_->StatusTick(); }
 
-uint32_t RecordingBinding::LostHookMessages() {
-  return static_cast<uint32_t>(std::max(main_.LostHookMessages(), 0));
-}
-
 WindowHandle RecordingBinding::MainWindowHandle() {
   return reinterpret_cast<WindowHandle>(main_.hwnd());
-}
-
-bool RecordingBinding::HookOn() { return main_.HookOn(); }
-
-void RecordingBinding::HookOff() { main_.HookOff(); }
-
-void RecordingBinding::ShowBalloon(const std::u16string& text, uint32_t timeoutMs) {
-  lastBalloon_ = text;
-  if (main_.onBalloon) main_.onBalloon(text, btNone, timeoutMs);
 }
 
 std::u16string RecordingBinding::RecordHotkeyText() {

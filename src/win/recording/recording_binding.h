@@ -1,7 +1,7 @@
 #pragma once
-// The recorder in the real main window: the user's mouse from the hook library, the desktop and
-// the high-resolution clock of Windows, the hook itself, precise timing and the status timer
-// while a recording runs.
+// The recorder in the real main window: the user's mouse from the hook library (through the
+// main window's hook), the desktop and the high-resolution clock of Windows, precise timing and
+// the status timer while a recording runs.
 #include <windows.h>
 
 #include <functional>
@@ -37,19 +37,13 @@ class RecordingBinding final : public RecorderHost {
   void HookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void TimerTick();
 
-  // The last balloon asked for (the tray shows it through the main window's onBalloon).
-  const std::u16string& LastBalloon() const { return lastBalloon_; }
   // The start/stop recording hotkey's text (hotkeys come with their own settings).
   std::function<std::u16string()> recordHotkeyText;
 
   // RecorderHost
   WindowHandle MainWindowHandle() override;
-  bool HookOn() override;
-  void HookOff() override;
-  void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) override;
   std::u16string RecordHotkeyText() override;
   void RecordingChanged(bool recording) override;
-  uint32_t LostHookMessages() override;
   bool StatusFontHas(char16_t c) override;
 
  private:
@@ -58,7 +52,6 @@ class RecordingBinding final : public RecorderHost {
   WinClock clock_;
   HookTime hookTime_;
   std::optional<Point> lastReported_;  // the pointer as the last move message had it
-  std::u16string lastBalloon_;
   std::optional<TimerResolution> precise_;
   std::unique_ptr<Recorder> recorder_;
 };

@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "app/messages.h"
-#include "playback/player_ports.h"
 #include "update/update_controller.h"
 #include "win/app/file_version.h"
 #include "win/common/wstr.h"
@@ -43,16 +42,6 @@ class WinUpdatePort final : public UpdatePort {
         main_.hwnd(), L"open", helper.c_str(), W(parameters).c_str(), nullptr, SW_SHOWNORMAL));
     return result > 32;
   }
-  void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) override {
-    if (main_.onBalloon) main_.onBalloon(text, btNone, timeoutMs);
-  }
-  bool BalloonTipsOn() override {
-    DWORD value = 1, size = sizeof value, type = 0;
-    const LSTATUS status = RegGetValueW(
-        HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced",
-        L"EnableBalloonTips", RRF_RT_REG_DWORD, &type, &value, &size);
-    return status != ERROR_SUCCESS || value == 1;
-  }
 
  private:
   TtvMain& main_;
@@ -67,12 +56,12 @@ void TtvMain::CreateUpdates() {
     TFTLanguage& language = FTLanguage();
     return language.HasLanguage() ? language.CurLanguageID() : 9;
   };
-  env.bubbleHints = [this] { return fdoBubbleHints; };
   env.portable = [this] { return app_.AnyPortableMode(); };
   // The download folder of the settings folder's mode (the portable kinds keep theirs beside
   // their data).
   env.tempFolder = [this] { return DownloadFolder(); };
-  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, *texts_, std::move(env));
+  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, Notifications(), *texts_,
+                                                std::move(env));
 }
 
 bool TtvMain::HandleUpdateMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

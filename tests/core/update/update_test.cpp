@@ -9,6 +9,7 @@
 #include "app/messages.h"
 #include "app/version.h"
 #include "fake_main_window.h"
+#include "fakes/fake_notifier.h"
 #include "i18n/default_texts.h"
 #include "i18n/format.h"
 #include "update/installer_plan.h"
@@ -608,8 +609,7 @@ struct FakeUpdatePort : UpdatePort {
   TDateTime now = kNoon;
   std::vector<UpdateCheckRequest> started;
   std::set<std::u16string> files;
-  std::vector<std::u16string> deleted, installerRuns, balloons;
-  bool balloonTips = true;
+  std::vector<std::u16string> deleted, installerRuns;
   TDateTime Now() override { return now; }
   void StartThread(const UpdateCheckRequest& r) override { started.push_back(r); }
   bool FileExists(const std::u16string& f) override { return files.count(f) != 0; }
@@ -618,17 +618,14 @@ struct FakeUpdatePort : UpdatePort {
     installerRuns.push_back(p);
     return true;
   }
-  void ShowBalloon(const std::u16string& text, uint32_t) override { balloons.push_back(text); }
-  bool BalloonTipsOn() override { return balloonTips; }
 };
 
 class UpdateControllerTest : public ::testing::Test {
  protected:
-  UpdateControllerTest() : app(window), updates(app, port, texts, Env()) {}
+  UpdateControllerTest() : app(window), updates(app, port, notifier, texts, Env()) {}
   UpdateController::Environment Env() {
     UpdateController::Environment env;
     env.languageNumber = [] { return 7; };
-    env.bubbleHints = [this] { return bubbleHints; };
     env.portable = [] { return false; };
     env.tempFolder = [] { return std::u16string(u"C:\\Temp\\TavolixTemp\\"); };
     return env;
@@ -638,9 +635,9 @@ class UpdateControllerTest : public ::testing::Test {
     for (const auto& m : window.messages) out.push_back(m.text);
     return out;
   }
-  bool bubbleHints = true;
   testing::FakeMainWindow window;
   FakeUpdatePort port;
+  testing::FakeNotifier notifier;
   DefaultTextSource texts;
   App app;
   UpdateController updates;
@@ -692,7 +689,7 @@ TEST_F(UpdateControllerTest, NoAutomaticCheckWhenNotDueOrStartingMinimized) {
   for (const bool minimized : {false, true}) {
     testing::FakeMainWindow window;
     App app(window);
-    UpdateController updates(app, port, texts, Env());
+    UpdateController updates(app, port, notifier, texts, Env());
     updates.Options.NextUpdate = minimized ? kNoon - 1 : kNoon + 3;
     if (minimized) app.CmdExtraData = kSwMinimized;
     app.DelayTimerTimer();
@@ -722,35 +719,40 @@ TEST_F(UpdateControllerTest, Reports) {
   // "Downloaded, closing to install" only while a check of ours runs: another program's
   // message does not say so.
   updates.OnUpdateLoaded();
-  EXPECT_TRUE(port.balloons.empty());
+  EXPECT_TRUE(notifier.balloons.empty());
   updates.StartCheck(false);
   updates.OnUpdateStart();
   updates.OnUpdateLoaded();
-  EXPECT_EQ(port.balloons, (std::vector<std::u16string>{DefaultText(53), DefaultText(52)}));
+  EXPECT_EQ(notifier.BalloonTexts(),
+            (std::vector<std::u16string>{DefaultText(53), DefaultText(52)}));
 
-  // Nothing newer: a balloon when balloon tips and hints are on, else a task-modal box.
+  // Nothing newer: a balloon when balloon tips and hints are on (the window in sight or not),
+  // else a task-modal box.
   window.messages.clear();
-  port.balloons.clear();
+  notifier.balloons.clear();
   updates.OnNoUpdate();
-  EXPECT_EQ(port.balloons, std::vector<std::u16string>{DefaultText(48)});
-  port.balloonTips = false;
+  EXPECT_EQ(notifier.BalloonTexts(), std::vector<std::u16string>{DefaultText(48)});
+  notifier.balloonTips = false;
   updates.OnNoUpdate();
-  port.balloonTips = true;
-  bubbleHints = false;
+  notifier.balloonTips = true;
+  notifier.bubbleHints = false;
   updates.OnNoUpdate();
-  EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{DefaultText(48), DefaultText(48)}));
-  EXPECT_EQ(window.messages[0].caption, DefaultText(23));
-  EXPECT_EQ(window.messages[0].flags, mb::kIconInformation | mb::kTaskModal);
+  EXPECT_EQ(notifier.BoxTexts(), (std::vector<std::u16string>{DefaultText(48), DefaultText(48)}));
+  EXPECT_EQ(notifier.boxes[0].caption, DefaultText(23));
+  EXPECT_EQ(notifier.boxes[0].flags, mb::kIconInformation | mb::kTaskModal);
 
   // -silent: nothing at all.
   window.messages.clear();
-  port.balloons.clear();
+  notifier.boxes.clear();
+  notifier.balloons.clear();
   app.CmdExtraData = kSwSilent;
+  notifier.silent = true;
   updates.OnUpdateError(0, kUpdateErrorRequest);
   updates.OnUpdateStart();
   updates.OnNoUpdate();
   EXPECT_TRUE(window.messages.empty());
-  EXPECT_TRUE(port.balloons.empty());
+  EXPECT_TRUE(notifier.boxes.empty());
+  EXPECT_TRUE(notifier.balloons.empty());
 }
 
 TEST_F(UpdateControllerTest, TheHelperStartsOnlyForAVerifiedDownloadOfOurOwnCheck) {
