@@ -7,8 +7,13 @@
 namespace tv {
 
 UpdateController::UpdateController(App& app, UpdatePort& port, Notifier& notifier,
-                                   const TextSource& texts, Environment env)
-    : app_(app), port_(port), notifier_(notifier), texts_(texts), env_(std::move(env)) {
+                                   FileSystem& files, const TextSource& texts, Environment env)
+    : app_(app),
+      port_(port),
+      notifier_(notifier),
+      files_(files),
+      texts_(texts),
+      env_(std::move(env)) {
   // The start value, which the settings keep when they hold none (or none that reads): a new
   // user's first check is due a day after the first start.
   Options.NextUpdate = port_.Now() + 24 * kOneHour;
@@ -33,7 +38,13 @@ void UpdateController::CheckUpdateDue() {
 
 void UpdateController::StartCheck(bool silent) {
   const std::u16string setup = SetupFile();
-  if (!setup.empty()) port_.RemoveFile(setup);
+  if (!setup.empty()) {
+    try {
+      files_.RemoveFile(setup);
+    } catch (const FileError&) {
+      // A setup that cannot go is overwritten by the download, or the download reports it.
+    }
+  }
   // A slot of its own for each check: what an earlier check still running verifies is not
   // installed in its place.
   handOver_ = std::make_shared<VerifiedSetupSlot>();
@@ -93,7 +104,7 @@ void UpdateController::OnNoUpdate() {
 
 void UpdateController::OnUpdateInstall() {
   const auto setup = handOver_->Take();
-  if (!setup || !port_.FileExists(setup->file)) return;
+  if (!setup || !files_.FileExists(setup->file)) return;
   // tvinst checks the setup again against the hash and size it is given, through a handle that
   // keeps the file from being changed until the setup has started.
   if (port_.StartInstaller(InstallerParameters(*setup))) app_.Port().CloseMainWindow();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "platform/file_system.h"
 #include "platform/notifier.h"
 #include "platform/text_source.h"
 #include "update/update_check.h"
@@ -22,8 +23,6 @@ class UpdatePort {
   virtual TDateTime Now() = 0;
   // Starts TUpdateThread with the request; it reports through messages to the main window.
   virtual void StartThread(const UpdateCheckRequest& request) = 0;
-  virtual bool FileExists(const std::u16string& file) = 0;
-  virtual void RemoveFile(const std::u16string& file) = 0;
   // Starts "tvinst.exe" of the program's folder with the text as its parameters; false when
   // it could not be started.
   virtual bool StartInstaller(const std::u16string& parameters) = 0;
@@ -37,8 +36,8 @@ class UpdateController {
     std::function<std::u16string()> tempFolder;  // with its trailing backslash
   };
 
-  UpdateController(App& app, UpdatePort& port, Notifier& notifier, const TextSource& texts,
-                   Environment env);
+  UpdateController(App& app, UpdatePort& port, Notifier& notifier, FileSystem& files,
+                   const TextSource& texts, Environment env);
   ~UpdateController();
   UpdateController(const UpdateController&) = delete;
   UpdateController& operator=(const UpdateController&) = delete;
@@ -68,6 +67,7 @@ class UpdateController {
   App& app_;
   UpdatePort& port_;
   Notifier& notifier_;
+  FileSystem& files_;
   const TextSource& texts_;
   Environment env_;
   bool userCheckRunning_ = false;

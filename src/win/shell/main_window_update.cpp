@@ -31,11 +31,6 @@ class WinUpdatePort final : public UpdatePort {
     else
       StartUpdateThread(main_.hwnd(), owner, request, std::move(texts));
   }
-  bool FileExists(const std::u16string& file) override {
-    const DWORD a = GetFileAttributesW(W(file).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  void RemoveFile(const std::u16string& file) override { DeleteFileW(W(file).c_str()); }
   bool StartInstaller(const std::u16string& parameters) override {
     const std::wstring helper = ExecutableFolder() + L"tvinst.exe";
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
@@ -60,8 +55,8 @@ void TtvMain::CreateUpdates() {
   // The download folder of the settings folder's mode (the portable kinds keep theirs beside
   // their data).
   env.tempFolder = [this] { return DownloadFolder(); };
-  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, Notifications(), *texts_,
-                                                std::move(env));
+  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, Notifications(),
+                                                *fileSystem_, *texts_, std::move(env));
 }
 
 bool TtvMain::HandleUpdateMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -16,6 +16,7 @@
 #include "editor/macro_tree_model.h"
 #include "fake_main_window.h"
 #include "i18n/default_texts.h"
+#include "platform/memory_file_system.h"
 #include "playback/player.h"
 #include "update/update_controller.h"
 
@@ -28,8 +29,6 @@ class QuietUpdatePort final : public UpdatePort {
  public:
   TDateTime Now() override { return 46000.5; }
   void StartThread(const UpdateCheckRequest&) override {}
-  bool FileExists(const std::u16string&) override { return false; }
-  void RemoveFile(const std::u16string&) override {}
   bool StartInstaller(const std::u16string&) override { return false; }
 };
 
@@ -60,7 +59,7 @@ struct EditingUnit {
 };
 
 struct UpdateUnit {
-  explicit UpdateUnit(App& app) : updates(app, port, notifier, texts, Env()) {}
+  explicit UpdateUnit(App& app) : updates(app, port, notifier, files, texts, Env()) {}
   static UpdateController::Environment Env() {
     UpdateController::Environment env;
     env.languageNumber = [] { return 7; };
@@ -70,6 +69,7 @@ struct UpdateUnit {
   }
   QuietUpdatePort port;
   FakeNotifier notifier;
+  MemoryFileSystem files;
   DefaultTextSource texts;
   UpdateController updates;
 };

@@ -12,6 +12,7 @@
 #include "fakes/fake_notifier.h"
 #include "i18n/default_texts.h"
 #include "i18n/format.h"
+#include "platform/memory_file_system.h"
 #include "update/installer_plan.h"
 #include "update/update_answer.h"
 #include "update/update_check.h"
@@ -608,12 +609,9 @@ TEST_F(UpdateCheckTest, NothingNewerDecliningAndPagesToOpen) {
 struct FakeUpdatePort : UpdatePort {
   TDateTime now = kNoon;
   std::vector<UpdateCheckRequest> started;
-  std::set<std::u16string> files;
-  std::vector<std::u16string> deleted, installerRuns;
+  std::vector<std::u16string> installerRuns;
   TDateTime Now() override { return now; }
   void StartThread(const UpdateCheckRequest& r) override { started.push_back(r); }
-  bool FileExists(const std::u16string& f) override { return files.count(f) != 0; }
-  void RemoveFile(const std::u16string& f) override { deleted.push_back(f); }
   bool StartInstaller(const std::u16string& p) override {
     installerRuns.push_back(p);
     return true;
@@ -622,7 +620,7 @@ struct FakeUpdatePort : UpdatePort {
 
 class UpdateControllerTest : public ::testing::Test {
  protected:
-  UpdateControllerTest() : app(window), updates(app, port, notifier, texts, Env()) {}
+  UpdateControllerTest() : app(window), updates(app, port, notifier, files, texts, Env()) {}
   UpdateController::Environment Env() {
     UpdateController::Environment env;
     env.languageNumber = [] { return 7; };
@@ -638,6 +636,7 @@ class UpdateControllerTest : public ::testing::Test {
   testing::FakeMainWindow window;
   FakeUpdatePort port;
   testing::FakeNotifier notifier;
+  MemoryFileSystem files;
   DefaultTextSource texts;
   App app;
   UpdateController updates;
@@ -652,6 +651,8 @@ TEST_F(UpdateControllerTest, ANewUsersFirstCheckIsADayAfterTheFirstStart) {
 }
 
 TEST_F(UpdateControllerTest, TheUsersCheckDisablesTheCommandUntilItIsDone) {
+  const std::u16string setup = u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe";
+  files.SetFile(setup, {'M', 'Z'});
   app.Refresh();
   EXPECT_TRUE(app.Commands[CmdId::UpdateAct].enabled);
   EXPECT_TRUE(app.Commands.Execute(CmdId::UpdateAct));
@@ -664,7 +665,7 @@ TEST_F(UpdateControllerTest, TheUsersCheckDisablesTheCommandUntilItIsDone) {
   EXPECT_EQ(r.Ver, ProgramVersionNumber());
   EXPECT_EQ(r.tempFolder, u"C:\\Temp\\TavolixTemp\\");
   // The setup of an earlier download goes first; the next automatic check is a day later.
-  EXPECT_EQ(port.deleted, std::vector<std::u16string>{u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe"});
+  EXPECT_FALSE(files.FileExists(setup));
   EXPECT_NEAR(*updates.Options.NextUpdate, kNoon + 1, 1e-9);
 
   updates.OnUpdateDone(1, 5);
@@ -689,7 +690,7 @@ TEST_F(UpdateControllerTest, NoAutomaticCheckWhenNotDueOrStartingMinimized) {
   for (const bool minimized : {false, true}) {
     testing::FakeMainWindow window;
     App app(window);
-    UpdateController updates(app, port, notifier, texts, Env());
+    UpdateController updates(app, port, notifier, files, texts, Env());
     updates.Options.NextUpdate = minimized ? kNoon - 1 : kNoon + 3;
     if (minimized) app.CmdExtraData = kSwMinimized;
     app.DelayTimerTimer();
@@ -757,10 +758,13 @@ TEST_F(UpdateControllerTest, Reports) {
 
 TEST_F(UpdateControllerTest, TheHelperStartsOnlyForAVerifiedDownloadOfOurOwnCheck) {
   const std::u16string setup = u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe";
-  port.files.insert(setup);
+  // What the check's thread writes (a check removes the setup of the one before first).
+  auto download = [&] { files.SetFile(setup, {'M', 'Z'}); };
+  download();
   // Messages another program posts (a check of ours runs, nothing was verified) do nothing.
   updates.OnUpdateInstall();
   updates.StartCheck(true);
+  download();
   updates.OnUpdateLoaded();
   updates.OnUpdateInstall();
   EXPECT_TRUE(port.installerRuns.empty());
@@ -783,13 +787,14 @@ TEST_F(UpdateControllerTest, TheHelperStartsOnlyForAVerifiedDownloadOfOurOwnChec
 
   // What an earlier check hands over once a new one has started is not installed.
   updates.StartCheck(true);
+  download();
   port.started[port.started.size() - 2].handOver->Put({setup, hash, 4321});
   updates.OnUpdateInstall();
   EXPECT_EQ(port.installerRuns.size(), 1u);
 
   // The setup gone meanwhile: nothing.
   port.started.back().handOver->Put({setup, hash, 4321});
-  port.files.clear();
+  files.RemoveFile(setup);
   updates.OnUpdateInstall();
   EXPECT_EQ(port.installerRuns.size(), 1u);
 }
