@@ -40,8 +40,8 @@ class GlobalHotkeysHost {
 
 class GlobalHotkeys {
  public:
-  GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeysHost& host,
-                Notifier& notifier, const TextSource& texts);
+  GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeysHost& host, Notifier& notifier,
+                const TextSource& texts);
   ~GlobalHotkeys();
   GlobalHotkeys(const GlobalHotkeys&) = delete;
   GlobalHotkeys& operator=(const GlobalHotkeys&) = delete;

@@ -50,7 +50,7 @@ class Notifier {
   virtual bool HasTray() = 0;
   virtual void TrayBalloon(const std::u16string& text, TBubbleType type, uint32_t timeoutMs) = 0;
   virtual void ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                          uint32_t flags) = 0;
+                              uint32_t flags) = 0;
 
   void Deliver(NotifyVia via, const std::u16string& text, const std::u16string& caption,
                uint32_t flags, uint32_t timeoutMs);

@@ -1,7 +1,7 @@
 #pragma once
 // What the player asks of the world around it: the main window (timers, the play hotkey, the
-// end of the program), the macro tree's rows and the on-screen feedback windows. The Win32 main window implements them; tests use fakes that
-// record what was asked.
+// end of the program), the macro tree's rows and the on-screen feedback windows. The Win32 main
+// window implements them; tests use fakes that record what was asked.
 #include <cstddef>
 #include <cstdint>
 #include <functional>

@@ -68,9 +68,8 @@ std::u16string ElapsedClockText(uint64_t ms) {
          TwoDigits(seconds % 60);
 }
 
-Recorder::Recorder(App& app, MacroTreeModel& tree, Desktop& desktop, Clock& clock,
-                   InputHook& hook, Notifier& notifier, RecorderHost& host,
-                   const TextSource& texts)
+Recorder::Recorder(App& app, MacroTreeModel& tree, Desktop& desktop, Clock& clock, InputHook& hook,
+                   Notifier& notifier, RecorderHost& host, const TextSource& texts)
     : app_(app),
       tree_(tree),
       doc_(app.Document),

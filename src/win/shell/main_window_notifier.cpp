@@ -32,7 +32,7 @@ class TtvMain::WinNotifier final : public Notifier {
     if (main_.onBalloon) main_.onBalloon(text, type, timeoutMs);
   }
   void ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                  uint32_t flags) override {
+                      uint32_t flags) override {
     main_.ShowMessage(text, caption, flags);
   }
 

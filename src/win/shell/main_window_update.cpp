@@ -55,8 +55,8 @@ void TtvMain::CreateUpdates() {
   // The download folder of the settings folder's mode (the portable kinds keep theirs beside
   // their data).
   env.tempFolder = [this] { return DownloadFolder(); };
-  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, Notifications(),
-                                                *fileSystem_, *texts_, std::move(env));
+  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, Notifications(), *fileSystem_,
+                                                *texts_, std::move(env));
 }
 
 bool TtvMain::HandleUpdateMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

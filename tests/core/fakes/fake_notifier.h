@@ -62,7 +62,7 @@ class FakeNotifier final : public Notifier {
     balloons.push_back({Utf16ToUtf8(text), type, ms, clock_ ? clock_->now : 0});
   }
   void ShowMessageBox(const std::u16string& text, const std::u16string& caption,
-                  uint32_t flags) override {
+                      uint32_t flags) override {
     boxes.push_back({text, caption, flags});
   }
 

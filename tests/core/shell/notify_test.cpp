@@ -59,8 +59,8 @@ TEST(Notifier, AMessageGoesWhereTheUserSeesIt) {
       for (const auto& box : n.boxes) {
         EXPECT_EQ(box.text, u"Text");
         EXPECT_EQ(box.caption, u"Caption");
-        EXPECT_EQ(box.flags, anywhere ? (mb::kIconInformation | mb::kTaskModal)
-                                      : mb::kIconInformation);
+        EXPECT_EQ(box.flags,
+                  anywhere ? (mb::kIconInformation | mb::kTaskModal) : mb::kIconInformation);
       }
       for (const auto& balloon : n.balloons) {
         EXPECT_EQ(balloon.text, "Text");
