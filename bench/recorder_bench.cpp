@@ -18,6 +18,8 @@
 #include "editor/macro_tree_model.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop.h"
+#include "fakes/fake_input_hook.h"
+#include "fakes/fake_notifier.h"
 #include "platform/main_window_port.h"
 #include "recording/recorder.h"
 
@@ -29,9 +31,6 @@ class Host : public RecorderHost {
  public:
   WindowHandle main = kNoWindow;
   WindowHandle MainWindowHandle() override { return main; }
-  bool HookOn() override { return true; }
-  void HookOff() override {}
-  void ShowBalloon(const std::u16string&, uint32_t) override {}
   std::u16string RecordHotkeyText() override { return {}; }
 };
 
@@ -43,8 +42,10 @@ struct Setup {
   tvbench::QuietView view;
   testing::FakeDesktop desktop;
   testing::FakeClock clock;
+  testing::FakeInputHook hook;
+  testing::FakeNotifier notifier;
   Host host;
-  Recorder recorder{app, tree, desktop, clock, host, texts};
+  Recorder recorder{app, tree, desktop, clock, hook, notifier, host, texts};
 
   Setup(bool saveMousePath, size_t existingActions) {
     tree.SetView(&view);

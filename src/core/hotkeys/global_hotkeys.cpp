@@ -7,8 +7,8 @@
 namespace tv {
 
 GlobalHotkeys::GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeysHost& host,
-                             const TextSource& texts)
-    : app_(app), registrar_(registrar), host_(host), texts_(texts) {}
+                             Notifier& notifier, const TextSource& texts)
+    : app_(app), registrar_(registrar), host_(host), notifier_(notifier), texts_(texts) {}
 
 GlobalHotkeys::~GlobalHotkeys() {
   for (const auto& [code, count] : registered_)
@@ -74,7 +74,7 @@ void GlobalHotkeys::SetPlayHotkeyRegistered(bool registered) {
 
 void GlobalHotkeys::StopRecordingWithBalloon() {
   app_.Stop();
-  host_.ShowBalloon(texts_.Text(txt::RecordingStopped), kBalloonMs);
+  notifier_.ShowBalloon(texts_.Text(txt::RecordingStopped), btNone, kBalloonMs);
 }
 
 void GlobalHotkeys::OnHotkey(uint16_t code) {

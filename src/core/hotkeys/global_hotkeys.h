@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "hotkeys/hotkey_conflicts.h"
+#include "platform/notifier.h"
 #include "platform/text_source.h"
 
 namespace tv {
@@ -33,15 +34,13 @@ class GlobalHotkeysHost {
   // recording hotkey is handed to it (WM_DLGHOTKEY) instead of recording.
   virtual bool OtherFormActive() = 0;
   virtual void PostDialogHotkey() = 0;
-  // A tray balloon.
-  virtual void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) = 0;
   // The play hotkey: Play, Play from selected or Stop as the player decides.
   virtual void PlayHotkeyPressed() = 0;
 };
 
 class GlobalHotkeys {
  public:
-  GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeysHost& host,
+  GlobalHotkeys(App& app, HotkeyRegistrar& registrar, GlobalHotkeysHost& host, Notifier& notifier,
                 const TextSource& texts);
   ~GlobalHotkeys();
   GlobalHotkeys(const GlobalHotkeys&) = delete;
@@ -83,6 +82,7 @@ class GlobalHotkeys {
   App& app_;
   HotkeyRegistrar& registrar_;
   GlobalHotkeysHost& host_;
+  Notifier& notifier_;
   const TextSource& texts_;
   uint16_t fRecHotkey = 0;
   uint16_t fNewRecHotkey = 0;

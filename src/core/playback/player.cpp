@@ -53,6 +53,7 @@ Player::Player(App& app, const Ports& ports)
       desktop_(ports.desktop),
       clock_(ports.clock),
       host_(ports.host),
+      hook_(ports.hook),
       rows_(ports.rows),
       notifier_(ports.notifier),
       feedback_(ports.feedback),
@@ -102,7 +103,7 @@ void Player::SetPlaying(bool value) {
       const Point to = LastRelativePos + Point{Doc().RelativeOffset.x, Doc().RelativeOffset.y};
       keys_.MoveMouseTo(to, kPlaybackMarker);
     }
-    if ((Options.BlockInput || Options.PauseOnMouse || Options.PauseOnKeys) && !host_.HookOn()) {
+    if ((Options.BlockInput || Options.PauseOnMouse || Options.PauseOnKeys) && !hook_.HookOn()) {
       // Without the hook the user could neither be watched nor held back (and the program is
       // ending): nothing is played.
       SetPlaying(false);
@@ -110,7 +111,7 @@ void Player::SetPlaying(bool value) {
     }
   } else {
     // The recorder owns the hook while it records.
-    if (!app_.IsRecording()) host_.HookOff();
+    if (!app_.IsRecording()) hook_.HookOff();
     RepeatCount = 0;
     app_.ForceRepeatCount = 0;
     ReleaseHeldInput();
@@ -142,11 +143,11 @@ void Player::ApplyInputBlocking() {
     // A modifier the user holds when blocking starts would otherwise stay down for the whole
     // run.
     keys_.ReleaseModifiers();
-    host_.DoBlockKeys(true);
-    host_.DoBlockMouseKeys(true);
+    hook_.DoBlockKeys(true);
+    hook_.DoBlockMouseKeys(true);
   } else {
-    host_.DoBlockKeys(false);
-    host_.DoBlockMouseKeys(false);
+    hook_.DoBlockKeys(false);
+    hook_.DoBlockMouseKeys(false);
   }
 }
 
@@ -797,7 +798,10 @@ void Player::ShowPixelWaitBalloon() {
   Balloon(Text(txt::WaitingForPixelBalloon), btNone, kBalloonMs);
 }
 
-void Player::HideBalloon() { Balloon(std::u16string(), btNone, kBalloonMs); }
+void Player::HideBalloon() {
+  countdownShowing_ = false;
+  notifier_.HideBalloon();
+}
 
 void Player::Balloon(const std::u16string& text, TBubbleType type, uint32_t timeoutMs) {
   countdownShowing_ = false;

@@ -18,7 +18,9 @@
 #include "macro/macro_document.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/input_hook.h"
 #include "platform/input_sink.h"
+#include "platform/notifier.h"
 #include "platform/text_source.h"
 #include "playback/mouse_path.h"
 #include "playback/player_ports.h"
@@ -49,6 +51,7 @@ class Player final : public WaitHost, private DocumentObserver {
     Desktop& desktop;
     Clock& clock;
     PlayerHost& host;
+    InputHook& hook;
     ActionRows& rows;
     Notifier& notifier;
     FeedbackWindows& feedback;
@@ -182,6 +185,7 @@ class Player final : public WaitHost, private DocumentObserver {
   Desktop& desktop_;
   Clock& clock_;
   PlayerHost& host_;
+  InputHook& hook_;
   ActionRows& rows_;
   Notifier& notifier_;
   FeedbackWindows& feedback_;

@@ -1,8 +1,7 @@
 #pragma once
-// What the player asks of the world around it: the main window (hook, input blocking, timers,
-// the play hotkey, the end of the program), the macro tree's rows, the tray's balloons and the
-// on-screen feedback windows. The Win32 main window implements them; tests use fakes that
-// record what was asked.
+// What the player asks of the world around it: the main window (timers, the play hotkey, the
+// end of the program), the macro tree's rows and the on-screen feedback windows. The Win32 main
+// window implements them; tests use fakes that record what was asked.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -11,12 +10,10 @@
 
 #include "platform/desktop.h"
 #include "platform/geometry.h"
+#include "platform/notifier.h"
 #include "playback/feedback_geometry.h"
 
 namespace tv {
-
-// What a tray balloon is about; a click on it acts by the type.
-enum TBubbleType : uint8_t { btNone, btBadWnd, btBadPixel, btMainWnd, btKeyPaused, btMousePaused };
 
 // ExitWindowsEx flags of the end switches.
 inline constexpr uint32_t kEwxPowerOffForce = 0x0000000C;  // EWX_POWEROFF | EWX_FORCE
@@ -25,14 +22,6 @@ inline constexpr uint32_t kEwxRebootForce = 0x00000006;    // EWX_REBOOT | EWX_F
 class PlayerHost {
  public:
   virtual ~PlayerHost() = default;
-  // The input hook of the main window: on reports the user's mouse as hook messages. On can
-  // fail; the main window then tells the user and ends the program.
-  virtual bool HookOn() = 0;
-  virtual void HookOff() = 0;
-  // The hook library holds back the user's keyboard and mouse buttons (DoBlockKeys,
-  // DoBlockMouseKeys).
-  virtual void DoBlockKeys(bool block) = 0;
-  virtual void DoBlockMouseKeys(bool block) = 0;
   // The play hotkey is registered while playback is idle or paused, so that it can start or
   // resume, and unregistered while a macro plays, so that it reaches the program in front.
   virtual void SetPlayHotkeyRegistered(bool registered) = 0;
@@ -64,13 +53,6 @@ class ActionRows {
   virtual std::optional<std::pair<size_t, size_t>> SelectedActions() = 0;
   // Selects and focuses the action's row, if it has one, and scrolls it into view.
   virtual void SelectAction(size_t index) = 0;
-};
-
-// Tray balloons. An empty text hides the balloon that shows.
-class Notifier {
- public:
-  virtual ~Notifier() = default;
-  virtual void ShowBalloon(const std::u16string& text, TBubbleType type, uint32_t timeoutMs) = 0;
 };
 
 // The three feedback windows: the cross, the path and the pixel mark. Each shows one action at

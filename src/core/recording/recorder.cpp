@@ -69,13 +69,15 @@ std::u16string ElapsedClockText(uint64_t ms) {
          TwoDigits(seconds % 60);
 }
 
-Recorder::Recorder(App& app, MacroTreeModel& tree, Desktop& desktop, Clock& clock,
-                   RecorderHost& host, const TextSource& texts)
+Recorder::Recorder(App& app, MacroTreeModel& tree, Desktop& desktop, Clock& clock, InputHook& hook,
+                   Notifier& notifier, RecorderHost& host, const TextSource& texts)
     : app_(app),
       tree_(tree),
       doc_(app.Document),
       desktop_(desktop),
       clock_(clock),
+      hook_(hook),
+      notifier_(notifier),
       host_(host),
       texts_(texts) {
   doc_.AddObserver(this);
@@ -201,7 +203,7 @@ void Recorder::SetRecording(bool on) {
     if (!app_.Port().IsMainWindowVisible() || app_.Port().IsMainWindowMinimized()) {
       const std::u16string hotkey = host_.RecordHotkeyText();
       if (!hotkey.empty() && Options.ShowBubbleHints)
-        host_.ShowBalloon(FormatUiText(texts_.Text(txt::PressToStopRecording), {hotkey}), 2000);
+        notifier_.ShowBalloon(FormatUiText(texts_.Text(txt::PressToStopRecording), {hotkey}), btNone, kBalloonMs);
     }
     now_ = clock_.NowMs();
     reachedForProgram_ = false;
@@ -216,7 +218,7 @@ void Recorder::SetRecording(bool on) {
     FocusWindowCheck(desktop_.ForegroundWindow());
     tree_.LastTime = RecStartTime = now_;
     LastMousePos = desktop_.CursorPos();
-    if (!host_.HookOn()) {
+    if (!hook_.HookOn()) {
       // The main window has told the user and is ending the program.
       fRecording = false;
       return;
@@ -227,12 +229,11 @@ void Recorder::SetRecording(bool on) {
   }
 
   fRecording = false;
-  host_.ShowBalloon({}, 0);
+  notifier_.HideBalloon();
   // Read before the hook goes: what the system could not deliver is said, never hidden.
-  const uint32_t lost = host_.LostHookMessages();
-  host_.HookOff();
-  if (lost > 0)
-    host_.ShowBalloon(FormatUiText(texts_.Text(txt::MouseEventsLost), {lost}), kBalloonMs);
+  const uint32_t lost = hook_.LostHookMessages();
+  hook_.HookOff();
+  if (lost > 0) notifier_.ShowBalloon(FormatUiText(texts_.Text(txt::MouseEventsLost), {lost}), btNone, kBalloonMs);
   host_.RecordingChanged(false);
   if (doc_.Modified()) {
     if (reachedForProgram_) TrimStopGesture();

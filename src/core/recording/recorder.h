@@ -26,6 +26,8 @@
 #include "macro/macro_document.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/input_hook.h"
+#include "platform/notifier.h"
 #include "platform/text_source.h"
 #include "settings/program_options.h"
 
@@ -37,18 +39,10 @@ class RecorderHost {
   virtual ~RecorderHost() = default;
   // The main window (to ignore clicks on it and to know the program's own thread).
   virtual WindowHandle MainWindowHandle() = 0;
-  // The input hook: on reports the user's mouse as hook messages. On can fail; the main window
-  // then tells the user and ends the program.
-  virtual bool HookOn() = 0;
-  virtual void HookOff() = 0;
-  // A tray balloon; an empty text hides the one that shows.
-  virtual void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) = 0;
   // The text of the start/stop recording hotkey; empty when none is set.
   virtual std::u16string RecordHotkeyText() = 0;
   // Recording started or stopped (precise timing, the status timer).
   virtual void RecordingChanged(bool /*recording*/) {}
-  // Reports of the hook that were lost since it was turned on (the program did not keep up).
-  virtual uint32_t LostHookMessages() { return 0; }
   // Whether the status bar's font draws the character (a missing glyph shows as a box).
   virtual bool StatusFontHas(char16_t /*c*/) { return true; }
 };
@@ -69,8 +63,8 @@ struct HookEvent {
 
 class Recorder final : public DocumentObserver {
  public:
-  Recorder(App& app, MacroTreeModel& tree, Desktop& desktop, Clock& clock, RecorderHost& host,
-           const TextSource& texts);
+  Recorder(App& app, MacroTreeModel& tree, Desktop& desktop, Clock& clock, InputHook& hook,
+           Notifier& notifier, RecorderHost& host, const TextSource& texts);
   ~Recorder() override;
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
@@ -155,6 +149,8 @@ class Recorder final : public DocumentObserver {
   MacroDocument& doc_;
   Desktop& desktop_;
   Clock& clock_;
+  InputHook& hook_;
+  Notifier& notifier_;
   RecorderHost& host_;
   const TextSource& texts_;
 

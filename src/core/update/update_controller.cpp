@@ -3,12 +3,18 @@
 #include "app/version.h"
 #include "i18n/text_numbers.h"
 #include "platform/main_window_port.h"
+#include "shell/notify.h"
 
 namespace tv {
 
-UpdateController::UpdateController(App& app, UpdatePort& port, const TextSource& texts,
-                                   Environment env)
-    : app_(app), port_(port), texts_(texts), env_(std::move(env)) {
+UpdateController::UpdateController(App& app, UpdatePort& port, Notifier& notifier,
+                                   FileSystem& files, const TextSource& texts, Environment env)
+    : app_(app),
+      port_(port),
+      notifier_(notifier),
+      files_(files),
+      texts_(texts),
+      env_(std::move(env)) {
   // The start value, which the settings keep when they hold none (or none that reads): a new
   // user's first check is due a day after the first start.
   Options.NextUpdate = port_.Now() + 24 * kOneHour;
@@ -33,7 +39,13 @@ void UpdateController::CheckUpdateDue() {
 
 void UpdateController::StartCheck(bool silent) {
   const std::u16string setup = SetupFile();
-  if (!setup.empty()) port_.RemoveFile(setup);
+  if (!setup.empty()) {
+    try {
+      files_.RemoveFile(setup);
+    } catch (const FileError&) {
+      // A setup that cannot go is overwritten by the download, or the download reports it.
+    }
+  }
   // A slot of its own for each check: what an earlier check still running verifies is not
   // installed in its place.
   handOver_ = std::make_shared<VerifiedSetupSlot>();
@@ -76,29 +88,24 @@ void UpdateController::OnUpdateDone(uintptr_t wParam, intptr_t lParam) {
 }
 
 void UpdateController::OnUpdateStart() {
-  if (!app_.IsSilent()) port_.ShowBalloon(texts_.Text(txt::UpdateDownloading), 2000);
+  if (!app_.IsSilent()) notifier_.ShowBalloon(texts_.Text(txt::UpdateDownloading), btNone, kBalloonMs);
 }
 
 void UpdateController::OnUpdateLoaded() {
   // Only a check this program started can have loaded a setup.
   if (checksRunning_ > 0 && !app_.IsSilent())
-    port_.ShowBalloon(texts_.Text(txt::UpdateDownloaded), 2000);
+    notifier_.ShowBalloon(texts_.Text(txt::UpdateDownloaded), btNone, kBalloonMs);
 }
 
 void UpdateController::OnNoUpdate() {
-  if (app_.IsSilent()) return;
-  const bool hints = !env_.bubbleHints || env_.bubbleHints();
-  if (port_.BalloonTipsOn() && hints) {
-    port_.ShowBalloon(texts_.Text(txt::LatestVersion), 2000);
-  } else {
-    app_.Port().ShowMessage(texts_.Text(txt::LatestVersion), texts_.Text(txt::InformationCaption),
-                            mb::kIconInformation | mb::kTaskModal);
-  }
+  // The user asked: the answer comes even while the window is in sight.
+  notifier_.NotifyAnywhere(texts_.Text(txt::LatestVersion), texts_.Text(txt::InformationCaption), mb::kIconInformation | mb::kTaskModal,
+                           kBalloonMs);
 }
 
 void UpdateController::OnUpdateInstall() {
   const auto setup = handOver_->Take();
-  if (!setup || !port_.FileExists(setup->file)) return;
+  if (!setup || !files_.FileExists(setup->file)) return;
   // tvinst checks the setup again against the hash and size it is given, through a handle that
   // keeps the file from being changed until the setup has started.
   if (port_.StartInstaller(InstallerParameters(*setup))) app_.Port().CloseMainWindow();

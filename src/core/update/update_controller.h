@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/app.h"
+#include "platform/file_system.h"
+#include "platform/notifier.h"
 #include "platform/text_source.h"
 #include "update/update_check.h"
 #include "update/update_rules.h"
@@ -21,26 +23,21 @@ class UpdatePort {
   virtual TDateTime Now() = 0;
   // Starts TUpdateThread with the request; it reports through messages to the main window.
   virtual void StartThread(const UpdateCheckRequest& request) = 0;
-  virtual bool FileExists(const std::u16string& file) = 0;
-  virtual void RemoveFile(const std::u16string& file) = 0;
   // Starts "tvinst.exe" of the program's folder with the text as its parameters; false when
   // it could not be started.
   virtual bool StartInstaller(const std::u16string& parameters) = 0;
-  virtual void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) = 0;
-  // The value "EnableBalloonTips" under Explorer\Advanced: on unless it exists and is not 1.
-  virtual bool BalloonTipsOn() = 0;
 };
 
 class UpdateController {
  public:
   struct Environment {
     std::function<int()> languageNumber;         // the current language's number
-    std::function<bool()> bubbleHints;           // setting ShowBubbleHints of section UI
     std::function<bool()> portable;              // a portable mode
     std::function<std::u16string()> tempFolder;  // with its trailing backslash
   };
 
-  UpdateController(App& app, UpdatePort& port, const TextSource& texts, Environment env);
+  UpdateController(App& app, UpdatePort& port, Notifier& notifier, FileSystem& files,
+                   const TextSource& texts, Environment env);
   ~UpdateController();
   UpdateController(const UpdateController&) = delete;
   UpdateController& operator=(const UpdateController&) = delete;
@@ -69,6 +66,8 @@ class UpdateController {
  private:
   App& app_;
   UpdatePort& port_;
+  Notifier& notifier_;
+  FileSystem& files_;
   const TextSource& texts_;
   Environment env_;
   bool userCheckRunning_ = false;

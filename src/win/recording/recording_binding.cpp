@@ -4,14 +4,15 @@
 
 #include "app/messages.h"
 #include "editor/macro_tree_model.h"
-#include "playback/player_ports.h"
 
 namespace tv {
 
 RecordingBinding::RecordingBinding(App& app, MacroTreeModel& tree, const TextSource& texts,
+                                   InputHook& hook, Notifier& notifier,
                                    std::unique_ptr<RecorderHost> window)
     : tree_(tree), window_(std::move(window)) {
-  recorder_ = std::make_unique<Recorder>(app, tree, desktop_, clock_, *this, texts);
+  recorder_ =
+      std::make_unique<Recorder>(app, tree, desktop_, clock_, hook, notifier, *this, texts);
   // LastTime and the recorder's event times come from the same clock.
   tree.hooks.nowMs = [this] { return clock_.NowMs(); };
 }
@@ -39,18 +40,7 @@ void RecordingBinding::HookMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void RecordingBinding::TimerTick() { recorder_->StatusTick(); }
 
-uint32_t RecordingBinding::LostHookMessages() { return window_->LostHookMessages(); }
-
 WindowHandle RecordingBinding::MainWindowHandle() { return window_->MainWindowHandle(); }
-
-bool RecordingBinding::HookOn() { return window_->HookOn(); }
-
-void RecordingBinding::HookOff() { window_->HookOff(); }
-
-void RecordingBinding::ShowBalloon(const std::u16string& text, uint32_t timeoutMs) {
-  lastBalloon_ = text;
-  window_->ShowBalloon(text, timeoutMs);
-}
 
 std::u16string RecordingBinding::RecordHotkeyText() { return window_->RecordHotkeyText(); }
 

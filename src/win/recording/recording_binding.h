@@ -25,9 +25,9 @@ inline constexpr UINT_PTR kRecordingTimerId = 0x5201;
 class RecordingBinding final : public RecorderHost {
  public:
   // `window` is the host window's side of the recorder: its handle (which also receives the
-  // status timer), the input hook, balloons, the recording hotkey's text, the status bar's font.
-  RecordingBinding(App& app, MacroTreeModel& tree, const TextSource& texts,
-                   std::unique_ptr<RecorderHost> window);
+  // status timer), the recording hotkey's text, the status bar's font.
+  RecordingBinding(App& app, MacroTreeModel& tree, const TextSource& texts, InputHook& hook,
+                   Notifier& notifier, std::unique_ptr<RecorderHost> window);
   ~RecordingBinding() override;
   RecordingBinding(const RecordingBinding&) = delete;
   RecordingBinding& operator=(const RecordingBinding&) = delete;
@@ -41,17 +41,10 @@ class RecordingBinding final : public RecorderHost {
   void HookMessage(UINT msg, WPARAM wParam, LPARAM lParam);
   void TimerTick();
 
-  // The last balloon asked for (the host window shows it).
-  const std::u16string& LastBalloon() const { return lastBalloon_; }
-
   // RecorderHost
   WindowHandle MainWindowHandle() override;
-  bool HookOn() override;
-  void HookOff() override;
-  void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) override;
   std::u16string RecordHotkeyText() override;
   void RecordingChanged(bool recording) override;
-  uint32_t LostHookMessages() override;
   bool StatusFontHas(char16_t c) override;
 
  private:
@@ -63,7 +56,6 @@ class RecordingBinding final : public RecorderHost {
   WinClock clock_;
   HookTime hookTime_;
   std::optional<Point> lastReported_;  // the pointer as the last move message had it
-  std::u16string lastBalloon_;
   std::optional<TimerResolution> precise_;
   std::unique_ptr<Recorder> recorder_;
 };

@@ -1,5 +1,6 @@
 #include "win/shell/main_window.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <vector>
 
@@ -39,6 +40,7 @@ constexpr wchar_t kRunEventName[] = L"Global\\TVRunEvent";
 }  // namespace
 
 TtvMain::TtvMain() : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {
+  CreateNotifier();
   CreateDocumentCommands();
   CreateTransfer();
   CreateUpdates();
@@ -154,6 +156,10 @@ bool TtvMain::HookOn() {
 void TtvMain::HookOff() {
   if (fHookId > 0) hookLibrary_->RemoveHook();
   fHookId = 0;
+}
+
+uint32_t TtvMain::LostHookMessages() {
+  return fHookId > 0 ? static_cast<uint32_t>(std::max(hookLibrary_->LostMessages(), 0)) : 0;
 }
 
 void TtvMain::StartDelayTimer() {

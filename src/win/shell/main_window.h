@@ -11,6 +11,8 @@
 #include "app/command_line.h"
 #include "app/document_commands.h"
 #include "app/retranslation.h"
+#include "platform/input_hook.h"
+#include "platform/notifier.h"
 #include "platform/text_source.h"
 #include "win/app/hook_library.h"
 #include "win/common/handles.h"
@@ -22,7 +24,6 @@ namespace tv {
 class ActionRows;
 class Player;
 class WinFeedbackWindows;
-enum TBubbleType : uint8_t;
 class MacroTreeModel;
 class MacroTree;
 class StatusBar;
@@ -48,7 +49,7 @@ inline constexpr UINT_PTR kDelayTimerId = 1;
 inline constexpr UINT_PTR kMouseResetTimerId = 2;
 inline constexpr UINT kCommandIdBase = 1000;
 
-class TtvMain final : public Window<TtvMain>, public MainWindowPort {
+class TtvMain final : public Window<TtvMain>, public MainWindowPort, public InputHook {
  public:
   TtvMain();
   ~TtvMain() override;
@@ -81,10 +82,11 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // hook cannot be set, HookOn reports it (UI text 46, not with -silent), posts WM_QUIT with exit
   // code 1 and returns false: the caller abandons what it was starting, and a nested message
   // loop must hand WM_QUIT on so that the program ends.
-  bool HookOn();
-  void HookOff();
-  // Hook reports lost since HookOn (the queue was full).
-  int LostHookMessages() const { return fHookId > 0 ? hookLibrary_->LostMessages() : 0; }
+  bool HookOn() override;
+  void HookOff() override;
+  void DoBlockKeys(bool block) override { hookLibrary_->BlockKeys(block); }
+  void DoBlockMouseKeys(bool block) override { hookLibrary_->BlockMouseButtons(block); }
+  uint32_t LostHookMessages() override;
   bool HookIsOn() const { return fHookId > 0; }
   // The program's loaded hook library unless a test gives another.
   void UseHookLibrary(const HookLibrary& library) { hookLibrary_ = &library; }
@@ -121,9 +123,12 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   void OpenSettingsAt(int balloon, int page);
   // The player's status bar texts changed.
   std::function<void()> onPlayerStatus;
-  // Tray balloons (text, type, timeout); an empty text hides the balloon. Without a receiver
-  // the last request is kept.
+  // Balloons and the messages that may become one (main_window_notifier.cpp).
+  Notifier& Notifications();
+  // The tray's balloons (text, type, timeout); an empty text hides the balloon. Without a
+  // receiver there is no tray to show one.
   std::function<void(const std::u16string&, TBubbleType, uint32_t)> onBalloon;
+  // The last balloon asked for, shown or not.
   const std::u16string& LastBalloon() const { return lastBalloon_; }
   // The tray icon's hidden window and its tooltip (main_window_tray.cpp).
   HWND TrayWindow() const;
@@ -147,7 +152,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   // The transfer to companion programs (main_window_transfer.cpp).
   Transfer& GetTransfer() { return *transfer_; }
   // A message box, or a tray balloon while the window lives in the tray and balloon hints are
-  // on; nothing with -silent.
+  // on; nothing with -silent (Notifier::Notify).
   void Notify(const std::u16string& text, const std::u16string& caption, uint32_t flags);
   // Setting ShowBubbleHints of section UI.
   bool fdoBubbleHints = true;
@@ -190,10 +195,15 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   bool CloseQuery();
   // "Recovered <date> <time>.tvx" in the settings folder, a name no file has yet.
   std::u16string RecoveryFileName() const;
+  class WinNotifier;
+  struct NotifierDeleter {
+    void operator()(WinNotifier* notifier) const;
+  };
   struct PlayerParts;
   struct PlayerPartsDeleter {
     void operator()(PlayerParts* parts) const;
   };
+  void CreateNotifier();
   void CreatePlayer();
   void CreatePlayerWindows();
   void MouseResetTimerTimer();
@@ -264,6 +274,7 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort {
   bool everShown_ = false;
   bool minimizedToTray_ = false;
   std::u16string lastBalloon_;
+  std::unique_ptr<WinNotifier, NotifierDeleter> notifier_;
   std::unique_ptr<PlayerParts, PlayerPartsDeleter> player_;
   std::unique_ptr<MacroTreeModel> treeModel_;
   std::unique_ptr<MacroTree> tree_;

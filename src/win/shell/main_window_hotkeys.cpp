@@ -3,7 +3,6 @@
 #include "hotkeys/global_hotkeys.h"
 #include "app/messages.h"
 #include "playback/player.h"
-#include "playback/player_ports.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win/shell/main_window.h"
 
@@ -13,7 +12,7 @@ struct TtvMain::HotkeyParts final : GlobalHotkeysHost {
   explicit HotkeyParts(TtvMain& owner)
       : main(owner),
         registrar(owner.hwnd()),
-        hotkeys(owner.app_, registrar, *this, *owner.texts_) {}
+        hotkeys(owner.app_, registrar, *this, owner.Notifications(), *owner.texts_) {}
 
   bool HiddenInTray() override {
     return main.minimizedToTray_ || !main.hwnd() || !IsWindowVisible(main.hwnd());
@@ -35,12 +34,6 @@ struct TtvMain::HotkeyParts final : GlobalHotkeysHost {
   }
   void PostDialogHotkey() override {
     if (HWND active = ActiveForm()) PostMessageW(active, WM_DLGHOTKEY, 0, 0);
-  }
-  void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) override {
-    if (main.onBalloon)
-      main.onBalloon(text, btNone, timeoutMs);
-    else
-      main.lastBalloon_ = text;
   }
   void PlayHotkeyPressed() override { main.GetPlayer().PlayHotkeyPressed(); }
 

@@ -38,19 +38,16 @@ class RowsProxy final : public ActionRows {
 
 }  // namespace
 
-struct TtvMain::PlayerParts final : PlayerHost, Notifier {
+struct TtvMain::PlayerParts final : PlayerHost {
   explicit PlayerParts(TtvMain& owner)
       : main(owner),
         clock([&owner](MSG& msg) { return owner.TranslateShortcut(msg); }),
         documentRows(owner.app_.Document),
         rows(documentRows),
-        player(owner.app_, {sink, desktop, clock, *this, rows, *this, feedback, owner.Texts()}) {}
+        player(owner.app_, {sink, desktop, clock, *this, owner, rows, owner.Notifications(),
+                            feedback, owner.Texts()}) {}
 
   // PlayerHost
-  bool HookOn() override { return main.HookOn(); }
-  void HookOff() override { main.HookOff(); }
-  void DoBlockKeys(bool block) override { main.hookLibrary_->BlockKeys(block); }
-  void DoBlockMouseKeys(bool block) override { main.hookLibrary_->BlockMouseButtons(block); }
   void SetPlayHotkeyRegistered(bool registered) override {
     main.PlayHotkeyRegistration(registered);
   }
@@ -77,14 +74,6 @@ struct TtvMain::PlayerParts final : PlayerHost, Notifier {
   }
   void StatusChanged() override {
     if (main.onPlayerStatus) main.onPlayerStatus();
-  }
-
-  // Notifier: the tray shows the balloons; until one is connected the request is kept.
-  void ShowBalloon(const std::u16string& text, TBubbleType type, uint32_t timeoutMs) override {
-    if (main.onBalloon)
-      main.onBalloon(text, type, timeoutMs);
-    else
-      main.lastBalloon_ = text;
   }
 
   TtvMain& main;

@@ -6,7 +6,6 @@
 #include "hotkeys/global_hotkeys.h"
 #include "hotkeys/hotkey_code.h"
 #include "i18n/shared_texts.h"
-#include "playback/player_ports.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win/recording/recording_binding.h"
 #include "win/shell/main_window.h"
@@ -22,15 +21,7 @@ class MainWindowRecorderHost final : public RecorderHost {
       : main_(main), hotkeyText_(std::move(hotkeyText)) {}
 
   WindowHandle MainWindowHandle() override { return reinterpret_cast<WindowHandle>(main_.hwnd()); }
-  bool HookOn() override { return main_.HookOn(); }
-  void HookOff() override { main_.HookOff(); }
-  void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) override {
-    if (main_.onBalloon) main_.onBalloon(text, btNone, timeoutMs);
-  }
   std::u16string RecordHotkeyText() override { return hotkeyText_(); }
-  uint32_t LostHookMessages() override {
-    return static_cast<uint32_t>(std::max(main_.LostHookMessages(), 0));
-  }
   bool StatusFontHas(char16_t c) override { return main_.StatusFontHas(c); }
 
  private:
@@ -49,7 +40,8 @@ void TtvMain::CreateRecording() {
     return HotkeyToText(code, CurrentSharedTexts(), &SystemKeyNames());
   };
   recording_ = std::make_unique<RecordingBinding>(
-      app_, TreeModel(), Texts(), std::make_unique<MainWindowRecorderHost>(*this, hotkeyText));
+      app_, TreeModel(), Texts(), *this, Notifications(),
+      std::make_unique<MainWindowRecorderHost>(*this, hotkeyText));
 }
 
 }  // namespace tv

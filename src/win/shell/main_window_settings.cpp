@@ -237,13 +237,9 @@ void TtvMain::TellOfDamagedSettings() {
   const std::u16string text =
       FormatUiText(texts_->Text(txt::SettingsFileDamaged), {settings_->damagedCopy});
   settings_->damagedCopy.clear();
-  if (app_.IsSilent()) return;
-  // A balloon where balloons are wanted; otherwise the box, so that it is said all the same.
-  if (fdoBubbleHints && onBalloon) {
-    onBalloon(text, btNone, 10000);
-  } else {
-    ShowMessage(text, texts_->Text(txt::InformationCaption), MB_ICONINFORMATION | MB_OK);
-  }
+  // Said at start whether the window shows or not; a balloon stays up longer than most, as
+  // the file's name has to be read.
+  Notifications().NotifyAnywhere(text, texts_->Text(txt::InformationCaption), MB_ICONINFORMATION | MB_OK, 10000);
 }
 
 void TtvMain::MaximizeIfStored() {

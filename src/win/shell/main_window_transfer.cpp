@@ -1,8 +1,6 @@
-// TtvMain: the transfer to companion programs, with the name dialog, and the notification rule.
+// TtvMain: the transfer to companion programs, with the name dialog.
 #include <windows.h>
 
-#include "playback/player_ports.h"
-#include "shell/notify.h"
 #include "transfer/transfer.h"
 #include "win/dialogs/input_dlg.h"
 #include "win/shell/main_window.h"
@@ -28,20 +26,6 @@ void TtvMain::CreateTransfer() {
   };
   companion_ = std::make_unique<WinCompanionPort>(std::move(hooks));
   transfer_ = std::make_unique<Transfer>(app_, *documents_, *companion_, *texts_);
-}
-
-void TtvMain::Notify(const std::u16string& text, const std::u16string& caption, uint32_t flags) {
-  const bool visible = IsMainWindowVisible() && !minimizedToTray_;
-  switch (ChooseNotification(app_.IsSilent(), visible, fdoBubbleHints)) {
-    case NotifyVia::Nothing: return;
-    case NotifyVia::MessageBox: ShowMessage(text, caption, flags); return;
-    case NotifyVia::Balloon:
-      if (onBalloon)
-        onBalloon(text, btNone, 2000);
-      else
-        lastBalloon_ = text;
-      return;
-  }
 }
 
 }  // namespace tv

@@ -302,7 +302,6 @@ void TtvMain::CreateTray() {
   // A receiver given before the window was created (a test's) stays.
   if (!onBalloon) {
     onBalloon = [this](const std::u16string& text, TBubbleType type, uint32_t timeoutMs) {
-      lastBalloon_ = text;
       if (tray_) tray_->controller.ShowBalloon(text, type, timeoutMs);
     };
   }

@@ -34,26 +34,11 @@ class WinUpdatePort final : public UpdatePort {
     else
       StartUpdateThread(main_.hwnd(), owner, request, std::move(texts));
   }
-  bool FileExists(const std::u16string& file) override {
-    const DWORD a = GetFileAttributesW(W(file).c_str());
-    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  void RemoveFile(const std::u16string& file) override { DeleteFileW(W(file).c_str()); }
   bool StartInstaller(const std::u16string& parameters) override {
     const std::wstring helper = ExecutableFolder() + L"tvinst.exe";
     const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
         main_.hwnd(), L"open", helper.c_str(), W(parameters).c_str(), nullptr, SW_SHOWNORMAL));
     return result > 32;
-  }
-  void ShowBalloon(const std::u16string& text, uint32_t timeoutMs) override {
-    if (main_.onBalloon) main_.onBalloon(text, btNone, timeoutMs);
-  }
-  bool BalloonTipsOn() override {
-    DWORD value = 1, size = sizeof value, type = 0;
-    const LSTATUS status = RegGetValueW(
-        HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced",
-        L"EnableBalloonTips", RRF_RT_REG_DWORD, &type, &value, &size);
-    return status != ERROR_SUCCESS || value == 1;
   }
 
  private:
@@ -69,12 +54,12 @@ void TtvMain::CreateUpdates() {
     TFTLanguage& language = FTLanguage();
     return language.HasLanguage() ? language.CurLanguageID() : 9;
   };
-  env.bubbleHints = [this] { return fdoBubbleHints; };
   env.portable = [this] { return app_.AnyPortableMode(); };
   // The download folder of the settings folder's mode (the portable kinds keep theirs beside
   // their data).
   env.tempFolder = [this] { return DownloadFolder(); };
-  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, *texts_, std::move(env));
+  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, Notifications(), *fileSystem_,
+                                                *texts_, std::move(env));
 }
 
 bool TtvMain::HandleUpdateMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

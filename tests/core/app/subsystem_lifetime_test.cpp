@@ -16,6 +16,7 @@
 #include "editor/macro_tree_model.h"
 #include "fake_main_window.h"
 #include "i18n/default_texts.h"
+#include "platform/memory_file_system.h"
 #include "playback/player.h"
 #include "update/update_controller.h"
 
@@ -28,21 +29,20 @@ class QuietUpdatePort final : public UpdatePort {
  public:
   TDateTime Now() override { return 46000.5; }
   void StartThread(const UpdateCheckRequest&) override {}
-  bool FileExists(const std::u16string&) override { return false; }
-  void RemoveFile(const std::u16string&) override {}
   bool StartInstaller(const std::u16string&) override { return false; }
-  void ShowBalloon(const std::u16string&, uint32_t) override {}
-  bool BalloonTipsOn() override { return true; }
 };
 
 // Everything a player needs, made and destroyed with it.
 struct PlayerUnit {
   explicit PlayerUnit(App& app) : rows(app.Document), player(app, Ports()) {}
-  Player::Ports Ports() { return {sink, desktop, clock, host, rows, notifier, feedback, texts}; }
+  Player::Ports Ports() {
+    return {sink, desktop, clock, host, hook, rows, notifier, feedback, texts};
+  }
   FakeDesktop desktop;
   FakeClock clock;
   TimedSink sink{clock, desktop};
   FakePlayerHost host{clock};
+  FakeInputHook hook;
   FakeRows rows;
   FakeNotifier notifier{clock};
   FakeFeedback feedback;
@@ -59,16 +59,17 @@ struct EditingUnit {
 };
 
 struct UpdateUnit {
-  explicit UpdateUnit(App& app) : updates(app, port, texts, Env()) {}
+  explicit UpdateUnit(App& app) : updates(app, port, notifier, files, texts, Env()) {}
   static UpdateController::Environment Env() {
     UpdateController::Environment env;
     env.languageNumber = [] { return 7; };
-    env.bubbleHints = [] { return true; };
     env.portable = [] { return false; };
     env.tempFolder = [] { return std::u16string(u"C:\\Temp\\"); };
     return env;
   }
   QuietUpdatePort port;
+  FakeNotifier notifier;
+  MemoryFileSystem files;
   DefaultTextSource texts;
   UpdateController updates;
 };

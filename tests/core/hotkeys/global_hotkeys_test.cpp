@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fake_main_window.h"
+#include "fakes/fake_notifier.h"
 #include "i18n/default_texts.h"
 #include "i18n/text_numbers.h"
 
@@ -28,20 +29,15 @@ struct FakeHost final : GlobalHotkeysHost {
   bool otherForm = false;
   int dialogHotkeys = 0;
   int playPresses = 0;
-  std::vector<std::u16string> balloons;
   bool HiddenInTray() override { return hidden; }
   bool OtherFormActive() override { return otherForm; }
   void PostDialogHotkey() override { ++dialogHotkeys; }
-  void ShowBalloon(const std::u16string& text, uint32_t ms) override {
-    EXPECT_EQ(ms, 2000u);
-    balloons.push_back(text);
-  }
   void PlayHotkeyPressed() override { ++playPresses; }
 };
 
 class GlobalHotkeysTest : public ::testing::Test {
  protected:
-  GlobalHotkeysTest() : app(window), hotkeys(app, registrar, host, texts) {
+  GlobalHotkeysTest() : app(window), hotkeys(app, registrar, host, notifier, texts) {
     bound += app.ops.isRecording.Bind([this] { return recording; });
     bound += app.ops.stopRecording.Bind([this] {
       recording = false;
@@ -61,6 +57,7 @@ class GlobalHotkeysTest : public ::testing::Test {
   App app;
   FakeRegistrar registrar;
   FakeHost host;
+  testing::FakeNotifier notifier;
   DefaultTextSource texts;
   GlobalHotkeys hotkeys;
   bool recording = false;
@@ -102,7 +99,8 @@ TEST_F(GlobalHotkeysTest, TheRecordingHotkeyStartsAndStops) {
   hotkeys.OnHotkey(0x0C52);
   EXPECT_FALSE(recording);
   EXPECT_EQ(log, (std::vector<std::string>{"insert", "stop"}));
-  EXPECT_EQ(host.balloons, (std::vector<std::u16string>{DefaultText(txt::RecordingStopped)}));
+  EXPECT_EQ(notifier.BalloonTexts(), (std::vector<std::u16string>{DefaultText(txt::RecordingStopped)}));
+  EXPECT_EQ(notifier.balloons[0].timeoutMs, 2000u);
 }
 
 TEST_F(GlobalHotkeysTest, WithADialogInFrontTheRecordingHotkeyGoesToIt) {
@@ -123,7 +121,7 @@ TEST_F(GlobalHotkeysTest, TheNewRecordingHotkeyStopsARecordingWithABalloon) {
   EXPECT_EQ(log, (std::vector<std::string>{"new"}));
   hotkeys.OnHotkey(0x0C4E);
   EXPECT_EQ(log, (std::vector<std::string>{"new", "stop"}));
-  EXPECT_EQ(host.balloons.size(), 1u);
+  EXPECT_EQ(notifier.balloons.size(), 1u);
   hotkeys.OnHotkey(0x1234);  // not ours
   hotkeys.OnHotkey(0);
   EXPECT_EQ(log.size(), 2u);

@@ -1,7 +1,7 @@
 #pragma once
 // The world around the player for tests: a main window side that logs what it was asked, rows
-// with a focus and a selection, balloons and feedback windows that remember their requests,
-// and an input sink that notes when (in virtual time) each record went out and where it landed.
+// with a focus and a selection, feedback windows that remember their requests, and an input
+// sink that notes when (in virtual time) each record went out and where it landed.
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -11,6 +11,8 @@
 
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop.h"
+#include "fakes/fake_input_hook.h"
+#include "fakes/fake_notifier.h"
 #include "fakes/recording_input_sink.h"
 #include "i18n/text_numbers.h"
 #include "input/input_codes.h"
@@ -47,25 +49,12 @@ class FakePlayerHost final : public PlayerHost {
  public:
   explicit FakePlayerHost(FakeClock& clock) : clock_(clock) {}
   std::vector<std::string> log;
-  bool hookOn = false;
-  bool hookFails = false;
   bool resetTimerRunning = false;
   int statusChanges = 0;
   // Runs on the reset timer's tick (the player's MouseResetTimerTimer).
   std::function<void()> onResetTimer;
   std::function<void()> onStatusChanged;
 
-  bool HookOn() override {
-    log.push_back("hook on");
-    hookOn = !hookFails;
-    return hookOn;
-  }
-  void HookOff() override {
-    log.push_back("hook off");
-    hookOn = false;
-  }
-  void DoBlockKeys(bool b) override { log.push_back(b ? "block keys" : "unblock keys"); }
-  void DoBlockMouseKeys(bool b) override { log.push_back(b ? "block mouse" : "unblock mouse"); }
   void SetPlayHotkeyRegistered(bool r) override {
     log.push_back(r ? "hotkey registered" : "hotkey unregistered");
   }
@@ -135,29 +124,6 @@ class FakeRows final : public ActionRows {
 
  private:
   const MacroDocument& doc_;
-};
-
-class FakeNotifier final : public Notifier {
- public:
-  struct Balloon {
-    std::string text;  // empty: hides
-    TBubbleType type;
-    uint32_t timeoutMs;
-    uint64_t at;
-  };
-  explicit FakeNotifier(FakeClock& clock) : clock_(clock) {}
-  std::vector<Balloon> balloons;
-  void ShowBalloon(const std::u16string& text, TBubbleType type, uint32_t ms) override {
-    balloons.push_back({Utf16ToUtf8(text), type, ms, clock_.now});
-  }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> out;
-    for (const auto& b : balloons) out.push_back(b.text);
-    return out;
-  }
-
- private:
-  FakeClock& clock_;
 };
 
 class FakeFeedback final : public FeedbackWindows {

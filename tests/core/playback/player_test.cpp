@@ -90,11 +90,13 @@ class PlayerTest : public ::testing::Test {
   FakeClock clock;
   TimedSink sink{clock, desktop};
   FakePlayerHost host{clock};
+  // The hook notes into the host's log: tests see the order of both.
+  FakeInputHook hook{host.log};
   FakeRows rows{app.Document};
   FakeNotifier notifier{clock};
   FakeFeedback feedback;
   NumberedTexts texts;
-  Player player{app, {sink, desktop, clock, host, rows, notifier, feedback, texts}};
+  Player player{app, {sink, desktop, clock, host, hook, rows, notifier, feedback, texts}};
 };
 
 // --- Commands and states ------------------------------------------------------------------------
@@ -164,7 +166,7 @@ TEST_F(PlayerTest, HookIsOnlyUsedWhenASettingWatchesTheUser) {
 
 TEST_F(PlayerTest, NothingPlaysWhenTheHookCannotBeSet) {
   Click(1, 1);
-  host.hookFails = true;
+  hook.works = false;
   player.PlayActExecute();
   EXPECT_FALSE(player.Playing());
   EXPECT_THAT(Downs(), IsEmpty());

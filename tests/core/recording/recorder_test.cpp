@@ -11,6 +11,8 @@
 #include "editor/tree_fixture.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_desktop.h"
+#include "fakes/fake_input_hook.h"
+#include "fakes/fake_notifier.h"
 #include "i18n/text_numbers.h"
 
 namespace tv {
@@ -18,36 +20,19 @@ namespace {
 
 using testing::FakeClock;
 using testing::FakeDesktop;
+using testing::FakeInputHook;
+using testing::FakeNotifier;
 using testing::TreeFixture;
 
 class FakeRecorderHost final : public RecorderHost {
  public:
   WindowHandle main = kNoWindow;
-  bool hookWorks = true;
-  bool hookOn = false;
-  int hookOns = 0;
-  int hookOffs = 0;
   std::u16string hotkey;
-  std::vector<std::pair<std::u16string, uint32_t>> balloons;
   std::vector<bool> changes;
-  uint32_t lost = 0;
 
   WindowHandle MainWindowHandle() override { return main; }
-  bool HookOn() override {
-    ++hookOns;
-    hookOn = hookWorks;
-    return hookWorks;
-  }
-  void HookOff() override {
-    ++hookOffs;
-    hookOn = false;
-  }
-  void ShowBalloon(const std::u16string& text, uint32_t ms) override {
-    balloons.emplace_back(text, ms);
-  }
   std::u16string RecordHotkeyText() override { return hotkey; }
   void RecordingChanged(bool on) override { changes.push_back(on); }
-  uint32_t LostHookMessages() override { return hookOn ? lost : 0; }
   std::function<bool(char16_t)> fontHas;
   bool StatusFontHas(char16_t c) override { return !fontHas || fontHas(c); }
 };
@@ -108,9 +93,11 @@ using Lines = std::vector<std::string>;
 struct RecorderFixture : TreeFixture {
   FakeDesktop desktop;
   FakeClock clock;
+  FakeInputHook hook;
+  FakeNotifier notifier;
   FakeRecorderHost host;
   RecorderTexts recorderTexts;
-  Recorder recorder{app, tree, desktop, clock, host, recorderTexts};
+  Recorder recorder{app, tree, desktop, clock, hook, notifier, host, recorderTexts};
   WindowHandle mainWnd, targetA, targetB;
 
   RecorderFixture() {
@@ -397,7 +384,7 @@ TEST(Recorder, CleanUpRemovesTrailingMovesAndSleeps) {
                          "sleep 800", "move 600,200>700,300 d50", "move 700,300>800,300 d100"};
     EXPECT_EQ(f.Doc(), cleanUp ? Lines(recorded.begin(), recorded.begin() + 3) : recorded);
     EXPECT_FALSE(f.recorder.Recording());
-    EXPECT_EQ(f.host.hookOffs, 1);
+    EXPECT_EQ(f.hook.offs, 1);
     EXPECT_TRUE(f.tree.CheckRowMarks());
   }
 }
@@ -603,15 +590,15 @@ TEST(Recorder, HookMessagesTheHookNeverSendsAreNotTaken) {
 TEST(Recorder, LostEventsAreToldWhenTheRecordingEnds) {
   RecorderFixture f;
   f.StartNew();
-  f.host.lost = 3;
+  f.hook.lost = 3;
   f.Stop();
-  ASSERT_FALSE(f.host.balloons.empty());
-  EXPECT_EQ(f.host.balloons.back().first, u"3 lost");
-  f.host.balloons.clear();
-  f.host.lost = 0;
+  ASSERT_FALSE(f.notifier.balloons.empty());
+  EXPECT_EQ(f.notifier.balloons.back().text, "3 lost");
+  f.notifier.balloons.clear();
+  f.hook.lost = 0;
   f.StartNew();
   f.Stop();
-  for (const auto& b : f.host.balloons) EXPECT_TRUE(b.first.empty()) << "nothing was lost";
+  for (const auto& b : f.notifier.balloons) EXPECT_TRUE(b.text.empty()) << "nothing was lost";
 }
 
 TEST(Recorder, AButtonThatWaitedInTheQueueTakesThePositionItHappenedAt) {
@@ -631,11 +618,11 @@ TEST(Recorder, StartingAndStoppingFollowTheSettingsAndTheCommandLine) {
   f.window.visible = false;  // minimized into the tray
   f.StartNew();
   EXPECT_EQ(f.window.minimizeRequests, 1);
-  ASSERT_EQ(f.host.balloons.size(), 1u);
-  EXPECT_EQ(f.host.balloons[0],
-            (std::pair<std::u16string, uint32_t>{u"Press Ctrl+F9 to stop recording", 2000}));
-  EXPECT_EQ(f.host.hookOns, 1);
-  EXPECT_TRUE(f.host.hookOn);
+  ASSERT_EQ(f.notifier.balloons.size(), 1u);
+  EXPECT_EQ(f.notifier.balloons[0].text, "Press Ctrl+F9 to stop recording");
+  EXPECT_EQ(f.notifier.balloons[0].timeoutMs, 2000u);
+  EXPECT_EQ(f.hook.ons, 1);
+  EXPECT_TRUE(f.hook.on);
   EXPECT_EQ(f.host.changes, (std::vector<bool>{true}));
   EXPECT_EQ(f.window.statusTexts[1], u"\u25CF Recording");
   EXPECT_EQ(f.window.statusTexts[3], u"00:00:00");
@@ -652,8 +639,8 @@ TEST(Recorder, StartingAndStoppingFollowTheSettingsAndTheCommandLine) {
   f.app.CmdExtraData = kSwStop;
   f.app.DelayTimerTimer();
   EXPECT_FALSE(f.recorder.Recording());
-  EXPECT_EQ(f.host.balloons.back().first, u"");
-  EXPECT_EQ(f.host.hookOffs, 1);
+  EXPECT_EQ(f.notifier.balloons.back().text, "");
+  EXPECT_EQ(f.hook.offs, 1);
   EXPECT_GE(f.window.showRequests, 1);
   EXPECT_GE(f.window.bringToFrontRequests, 1);
   EXPECT_EQ(f.window.closeRequests, 0);
@@ -665,7 +652,7 @@ TEST(Recorder, StartingAndStoppingFollowTheSettingsAndTheCommandLine) {
   f.app.CmdExtraData = kSwRecord | kSwExit;
   f.app.DelayTimerTimer();
   EXPECT_TRUE(f.recorder.Recording());
-  EXPECT_EQ(f.host.balloons.size(), 2u);  // no hotkey, no balloon
+  EXPECT_EQ(f.notifier.balloons.size(), 2u);  // no hotkey, no balloon
   f.Stop();
   EXPECT_EQ(f.window.closeRequests, 1);
 }
@@ -847,7 +834,7 @@ TEST(Recorder, TheRecordingMarkIsOneTheStatusBarsFontHas) {
 
 TEST(Recorder, WithoutTheHookThereIsNoRecording) {
   RecorderFixture f;
-  f.host.hookWorks = false;
+  f.hook.works = false;
   f.app.Commands.Execute(CmdId::RecordAct);
   EXPECT_FALSE(f.recorder.Recording());
   EXPECT_FALSE(f.app.IsBusy());

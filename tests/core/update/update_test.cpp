@@ -9,9 +9,11 @@
 #include "app/messages.h"
 #include "app/version.h"
 #include "fake_main_window.h"
+#include "fakes/fake_notifier.h"
 #include "i18n/default_texts.h"
 #include "i18n/format.h"
 #include "i18n/text_numbers.h"
+#include "platform/memory_file_system.h"
 #include "update/installer_plan.h"
 #include "update/update_answer.h"
 #include "update/update_check.h"
@@ -609,28 +611,21 @@ TEST_F(UpdateCheckTest, NothingNewerDecliningAndPagesToOpen) {
 struct FakeUpdatePort : UpdatePort {
   TDateTime now = kNoon;
   std::vector<UpdateCheckRequest> started;
-  std::set<std::u16string> files;
-  std::vector<std::u16string> deleted, installerRuns, balloons;
-  bool balloonTips = true;
+  std::vector<std::u16string> installerRuns;
   TDateTime Now() override { return now; }
   void StartThread(const UpdateCheckRequest& r) override { started.push_back(r); }
-  bool FileExists(const std::u16string& f) override { return files.count(f) != 0; }
-  void RemoveFile(const std::u16string& f) override { deleted.push_back(f); }
   bool StartInstaller(const std::u16string& p) override {
     installerRuns.push_back(p);
     return true;
   }
-  void ShowBalloon(const std::u16string& text, uint32_t) override { balloons.push_back(text); }
-  bool BalloonTipsOn() override { return balloonTips; }
 };
 
 class UpdateControllerTest : public ::testing::Test {
  protected:
-  UpdateControllerTest() : app(window), updates(app, port, texts, Env()) {}
+  UpdateControllerTest() : app(window), updates(app, port, notifier, files, texts, Env()) {}
   UpdateController::Environment Env() {
     UpdateController::Environment env;
     env.languageNumber = [] { return 7; };
-    env.bubbleHints = [this] { return bubbleHints; };
     env.portable = [] { return false; };
     env.tempFolder = [] { return std::u16string(u"C:\\Temp\\TavolixTemp\\"); };
     return env;
@@ -640,9 +635,10 @@ class UpdateControllerTest : public ::testing::Test {
     for (const auto& m : window.messages) out.push_back(m.text);
     return out;
   }
-  bool bubbleHints = true;
   testing::FakeMainWindow window;
   FakeUpdatePort port;
+  testing::FakeNotifier notifier;
+  MemoryFileSystem files;
   DefaultTextSource texts;
   App app;
   UpdateController updates;
@@ -657,6 +653,8 @@ TEST_F(UpdateControllerTest, ANewUsersFirstCheckIsADayAfterTheFirstStart) {
 }
 
 TEST_F(UpdateControllerTest, TheUsersCheckDisablesTheCommandUntilItIsDone) {
+  const std::u16string setup = u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe";
+  files.SetFile(setup, {'M', 'Z'});
   app.Refresh();
   EXPECT_TRUE(app.Commands[CmdId::UpdateAct].enabled);
   EXPECT_TRUE(app.Commands.Execute(CmdId::UpdateAct));
@@ -669,7 +667,7 @@ TEST_F(UpdateControllerTest, TheUsersCheckDisablesTheCommandUntilItIsDone) {
   EXPECT_EQ(r.Ver, ProgramVersionNumber());
   EXPECT_EQ(r.tempFolder, u"C:\\Temp\\TavolixTemp\\");
   // The setup of an earlier download goes first; the next automatic check is a day later.
-  EXPECT_EQ(port.deleted, std::vector<std::u16string>{u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe"});
+  EXPECT_FALSE(files.FileExists(setup));
   EXPECT_NEAR(*updates.Options.NextUpdate, kNoon + 1, 1e-9);
 
   updates.OnUpdateDone(1, 5);
@@ -694,7 +692,7 @@ TEST_F(UpdateControllerTest, NoAutomaticCheckWhenNotDueOrStartingMinimized) {
   for (const bool minimized : {false, true}) {
     testing::FakeMainWindow window;
     App app(window);
-    UpdateController updates(app, port, texts, Env());
+    UpdateController updates(app, port, notifier, files, texts, Env());
     updates.Options.NextUpdate = minimized ? kNoon - 1 : kNoon + 3;
     if (minimized) app.CmdExtraData = kSwMinimized;
     app.DelayTimerTimer();
@@ -726,45 +724,51 @@ TEST_F(UpdateControllerTest, Reports) {
   // "Downloaded, closing to install" only while a check of ours runs: another program's
   // message does not say so.
   updates.OnUpdateLoaded();
-  EXPECT_TRUE(port.balloons.empty());
+  EXPECT_TRUE(notifier.balloons.empty());
   updates.StartCheck(false);
   updates.OnUpdateStart();
   updates.OnUpdateLoaded();
-  EXPECT_EQ(port.balloons, (std::vector<std::u16string>{DefaultText(txt::UpdateDownloading),
-                                                        DefaultText(txt::UpdateDownloaded)}));
+  EXPECT_EQ(notifier.BalloonTexts(),
+            (std::vector<std::u16string>{DefaultText(txt::UpdateDownloading), DefaultText(txt::UpdateDownloaded)}));
 
-  // Nothing newer: a balloon when balloon tips and hints are on, else a task-modal box.
+  // Nothing newer: a balloon when balloon tips and hints are on (the window in sight or not),
+  // else a task-modal box.
   window.messages.clear();
-  port.balloons.clear();
+  notifier.balloons.clear();
   updates.OnNoUpdate();
-  EXPECT_EQ(port.balloons, std::vector<std::u16string>{DefaultText(txt::LatestVersion)});
-  port.balloonTips = false;
+  EXPECT_EQ(notifier.BalloonTexts(), std::vector<std::u16string>{DefaultText(txt::LatestVersion)});
+  notifier.balloonTips = false;
   updates.OnNoUpdate();
-  port.balloonTips = true;
-  bubbleHints = false;
+  notifier.balloonTips = true;
+  notifier.bubbleHints = false;
   updates.OnNoUpdate();
-  EXPECT_EQ(MessageTexts(), (std::vector<std::u16string>{DefaultText(txt::LatestVersion),
-                                                         DefaultText(txt::LatestVersion)}));
-  EXPECT_EQ(window.messages[0].caption, DefaultText(txt::InformationCaption));
-  EXPECT_EQ(window.messages[0].flags, mb::kIconInformation | mb::kTaskModal);
+  EXPECT_EQ(notifier.BoxTexts(), (std::vector<std::u16string>{DefaultText(txt::LatestVersion), DefaultText(txt::LatestVersion)}));
+  EXPECT_EQ(notifier.boxes[0].caption, DefaultText(txt::InformationCaption));
+  EXPECT_EQ(notifier.boxes[0].flags, mb::kIconInformation | mb::kTaskModal);
 
   // -silent: nothing at all.
   window.messages.clear();
-  port.balloons.clear();
+  notifier.boxes.clear();
+  notifier.balloons.clear();
   app.CmdExtraData = kSwSilent;
+  notifier.silent = true;
   updates.OnUpdateError(0, kUpdateErrorRequest);
   updates.OnUpdateStart();
   updates.OnNoUpdate();
   EXPECT_TRUE(window.messages.empty());
-  EXPECT_TRUE(port.balloons.empty());
+  EXPECT_TRUE(notifier.boxes.empty());
+  EXPECT_TRUE(notifier.balloons.empty());
 }
 
 TEST_F(UpdateControllerTest, TheHelperStartsOnlyForAVerifiedDownloadOfOurOwnCheck) {
   const std::u16string setup = u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe";
-  port.files.insert(setup);
+  // What the check's thread writes (a check removes the setup of the one before first).
+  auto download = [&] { files.SetFile(setup, {'M', 'Z'}); };
+  download();
   // Messages another program posts (a check of ours runs, nothing was verified) do nothing.
   updates.OnUpdateInstall();
   updates.StartCheck(true);
+  download();
   updates.OnUpdateLoaded();
   updates.OnUpdateInstall();
   EXPECT_TRUE(port.installerRuns.empty());
@@ -787,13 +791,14 @@ TEST_F(UpdateControllerTest, TheHelperStartsOnlyForAVerifiedDownloadOfOurOwnChec
 
   // What an earlier check hands over once a new one has started is not installed.
   updates.StartCheck(true);
+  download();
   port.started[port.started.size() - 2].handOver->Put({setup, hash, 4321});
   updates.OnUpdateInstall();
   EXPECT_EQ(port.installerRuns.size(), 1u);
 
   // The setup gone meanwhile: nothing.
   port.started.back().handOver->Put({setup, hash, 4321});
-  port.files.clear();
+  files.RemoveFile(setup);
   updates.OnUpdateInstall();
   EXPECT_EQ(port.installerRuns.size(), 1u);
 }

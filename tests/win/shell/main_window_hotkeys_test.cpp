@@ -162,7 +162,7 @@ TEST_F(MainWindowHotkeys, ARecordingStartedOutOfSightNamesTheKeyThatStopsIt) {
   ShowWindow(window_.hwnd(), SW_MINIMIZE);
   PressHotkey(kRec);
   ASSERT_TRUE(testing::PumpUntil([&] { return window_.app().IsRecording(); }));
-  const std::u16string balloon = window_.Recording().LastBalloon();
+  const std::u16string balloon = window_.LastBalloon();
   EXPECT_NE(balloon.find(u"Ctrl"), std::u16string::npos) << W(balloon);
   EXPECT_NE(balloon.find(u"R"), std::u16string::npos) << W(balloon);
   EXPECT_EQ(balloon.rfind(u"Press ", 0), 0u) << W(balloon);
