@@ -9,8 +9,8 @@
 
 #include "app/commands.h"
 #include "platform/geometry.h"
+#include "platform/notifier.h"
 #include "platform/text_source.h"
-#include "playback/player_ports.h"
 
 namespace tv {
 
