@@ -265,20 +265,17 @@ uint64_t Player::PauseBefore(size_t index) {
 bool Player::ShowRowAndPump(size_t index) {
   // The view follows the run while it can do so within the pause before the action; where
   // selecting, scrolling and repainting would make the action late (a busy machine, short
-  // pauses), the row waits for a longer pause, and the run's end shows where it stopped.
+  // pauses), the row waits for a pause with room for what showing took last time, and the run's
+  // end shows where it stopped. What it takes is never guessed lower: a guess that the machine
+  // calmed down, wrong on a busy one, would make an action late at every try.
   const uint64_t room = PauseBefore(index);
-  if (room < 2 * showRowMs_ + kShowRowMarginMs) {
-    // Tried again now and then: the machine may have calmed down.
-    showRowMs_ = showRowMs_ * 19 / 20;
-    return PumpMessages();
-  }
+  if (room < 2 * showRowMs_ + kShowRowMarginMs) return PumpMessages();
   const uint64_t start = clock_.NowMs();
   rows_.SelectAction(index);
   shownRow_ = index;
   const bool running = PumpMessages();
-  const uint64_t took = clock_.NowMs() - start;
-  // A slow one is remembered at once and forgotten over a few fast ones.
-  showRowMs_ = took > showRowMs_ ? took : (showRowMs_ * 2 + took) / 3;
+  // The latest figure counts: it was measured where it had room.
+  showRowMs_ = clock_.NowMs() - start;
   return running;
 }
 

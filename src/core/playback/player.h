@@ -205,7 +205,7 @@ class Player final : public WaitHost, private DocumentObserver {
   // When messages were last handled: however short the pauses, Stop and the user's input are
   // looked at every few milliseconds.
   uint64_t lastPumpMs_ = 0;
-  uint64_t showRowMs_ = 0;  // what selecting a row and repainting took lately
+  uint64_t showRowMs_ = 0;  // what selecting a row and repainting took the last time
   std::optional<size_t> shownRow_;  // the row the run selected last
   std::u16string shownPanel1_, shownPanel2_;
   // The elapsed time of the pause at the last countdown balloon.

@@ -335,24 +335,41 @@ TEST_F(PlayerTest, LinearGlideStepsThenEndsOnTheEndPoint) {
 // no time: the glide takes no more steps than one across the desktop, and Stop still acts.
 TEST_F(PlayerTest, AViewSlowerThanThePausesIsNotFollowedAndNoActionIsLate) {
   player.Options.RestoreMousePos = false;
-  for (int i = 0; i < 10; ++i) Click(10 + i, 10, 50);
+  // Long enough for any guess that the machine calmed down to be tried.
+  constexpr size_t kClicks = 100;
+  for (size_t i = 0; i < kClicks; ++i) Click(10 + static_cast<int32_t>(i % 50), 10, 50);
   rows.onSelect = [&] { clock.now += 60; };  // a busy machine: a row takes 60 ms to show
   player.PlayActExecute();
   std::vector<uint64_t> presses;
   for (const SentEvent& e : sink.events)
     if (e.what.rfind("down", 0) == 0) presses.push_back(e.at);
-  ASSERT_EQ(presses.size(), 10u);
+  ASSERT_EQ(presses.size(), kClicks);
   for (size_t i = 1; i < presses.size(); ++i) EXPECT_EQ(presses[i] - presses[i - 1], 50u) << i;
-  EXPECT_LT(rows.selections.size(), 10u) << "the view was made to follow every action";
+  EXPECT_LT(rows.selections.size(), 3u) << "the view was made to follow the actions";
   ASSERT_TRUE(rows.selected);
-  EXPECT_EQ(rows.selected->first, 9u) << "the view shows where the run ended";
+  EXPECT_EQ(rows.selected->first, kClicks - 1) << "the view shows where the run ended";
+
+  // A pause with room for what showing took gives the view another try; found fast again, it
+  // follows from there.
+  doc().At(kClicks / 2).fDelay = 1000;
+  rows.onSelect = [&] { clock.now += rows.selections.size() == 1 ? 60 : 5; };
+  rows.selections.clear();
+  sink.events.clear();
+  player.PlayActExecute();
+  EXPECT_GT(rows.selections.size(), kClicks / 2 - 1);
+  presses.clear();
+  for (const SentEvent& e : sink.events)
+    if (e.what.rfind("down", 0) == 0) presses.push_back(e.at);
+  ASSERT_EQ(presses.size(), kClicks);
+  for (size_t i = 1; i < presses.size(); ++i)
+    EXPECT_EQ(presses[i] - presses[i - 1], i == kClicks / 2 ? 1000u : 50u) << i;
 
   // Where showing a row fits in its pause, the view follows every action.
   rows.onSelect = [&] { clock.now += 5; };
   rows.selections.clear();
   sink.events.clear();
   player.PlayActExecute();
-  EXPECT_EQ(rows.selections.size(), 10u);
+  EXPECT_EQ(rows.selections.size(), kClicks);
 }
 
 TEST_F(PlayerTest, AGlideBeyondTheDesktopStaysShortAndCanBeStopped) {
