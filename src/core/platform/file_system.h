@@ -58,6 +58,9 @@ class FileSystem {
   virtual std::unique_ptr<OutputFile> CreateReplacing(const std::u16string& path) = 0;
   // Deletes the file. Throws FileError when it exists and cannot be deleted.
   virtual void RemoveFile(const std::u16string& path) = 0;
+  // Makes the folder (a trailing separator is allowed) where its parent exists. True when the
+  // folder is there afterwards, made now or before.
+  virtual bool CreateFolder(const std::u16string& path) = 0;
 };
 
 // The real file system of the platform this build runs on.

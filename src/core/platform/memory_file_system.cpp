@@ -91,6 +91,15 @@ void MemoryFileSystem::RemoveFile(const std::u16string& path) {
   files_.erase(path);
 }
 
+bool MemoryFileSystem::CreateFolder(const std::u16string& path) {
+  std::u16string folder = path;
+  if (!folder.empty() && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
+  if (folders_.count(folder)) return true;
+  if (!folders_.count(FolderOf(folder)) || files_.count(folder)) return false;
+  folders_.insert(folder);
+  return true;
+}
+
 std::unique_ptr<OutputFile> MemoryFileSystem::CreateReplacing(const std::u16string& path) {
   if (!folders_.count(FolderOf(path)))
     throw FileError(FileError::Op::Create, path, u"The system cannot find the path specified.");

@@ -34,6 +34,7 @@ class MemoryFileSystem final : public FileSystem {
   std::unique_ptr<InputFile> OpenRead(const std::u16string& path) override;
   std::unique_ptr<OutputFile> CreateReplacing(const std::u16string& path) override;
   void RemoveFile(const std::u16string& path) override;
+  bool CreateFolder(const std::u16string& path) override;
 
   // Used by the output file it hands out.
   void Consume(uint64_t bytes, const std::u16string& path);

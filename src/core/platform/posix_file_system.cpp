@@ -126,6 +126,14 @@ class PosixFileSystem final : public FileSystem {
       throw FileError(FileError::Op::Delete, path, Reason(errno));
   }
 
+  bool CreateFolder(const std::u16string& path) override {
+    std::string folder = Native(path);
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    ::mkdir(folder.c_str(), 0777);
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
   std::unique_ptr<OutputFile> CreateReplacing(const std::u16string& path) override {
     std::string native = Native(path);
     struct stat st {};

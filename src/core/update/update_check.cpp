@@ -31,9 +31,19 @@ uint32_t Remaining(UpdateCheckPort& port, uint64_t start, uint32_t deadlineMs) {
   return spent >= deadlineMs ? 0 : static_cast<uint32_t>(deadlineMs - spent);
 }
 
+// A download that failed or did not verify goes; one that cannot be removed (held open by
+// another program) is never run either.
+void RemoveLeftover(FileSystem& files, const std::u16string& file) {
+  try {
+    files.RemoveFile(file);
+  } catch (const FileError&) {
+  }
+}
+
 }  // namespace
 
-UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request, UpdateCheckPort& port) {
+UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request, UpdateCheckPort& port,
+                                 FileSystem& files) {
   UpdateCheckResult result;
   const uintptr_t automatic = request.fSilent ? 1 : 0;
 
@@ -86,7 +96,7 @@ UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request, UpdateCheckP
   // Only a download over a trusted transport whose SHA-256 the answer names can be run.
   DownloadOutcome loaded = DownloadOutcome::Failed;
   if (!request.tempFolder.empty() && IsTrustedTransportUrl(answer.fileUrl) &&
-      port.CreateFolder(request.tempFolder)) {
+      files.CreateFolder(request.tempFolder)) {
     bool started = false;
     uint64_t lastKib = 0;
     const auto onStart = [&] {
@@ -114,7 +124,7 @@ UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request, UpdateCheckP
     }
   }
   if (loaded != DownloadOutcome::Done) {
-    port.RemoveFile(file);
+    RemoveLeftover(files, file);
     port.Send(WM_UPDATEERROR, automatic,
               loaded == DownloadOutcome::TimedOut ? kUpdateErrorDownloadTimeout
                                                   : kUpdateErrorDownload);
@@ -123,7 +133,7 @@ UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request, UpdateCheckP
   }
   const auto digest = port.HashFile(file);
   if (!answer.fileHash || !digest || digest->hash != *answer.fileHash) {
-    port.RemoveFile(file);
+    RemoveLeftover(files, file);
     port.Send(WM_UPDATEERROR, automatic, kUpdateErrorUnverified);
     result.success = false;
     return Finish(result, port);

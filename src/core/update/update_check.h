@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/file_system.h"
 #include "update/update_answer.h"
 #include "update/update_rules.h"
 
@@ -116,8 +117,6 @@ class UpdateCheckPort {
   virtual std::optional<XmlElement> ParseXml(const std::string& bytes) = 0;
   // SHA-256 and size of the file as one read gives them.
   virtual std::optional<FileDigest> HashFile(const std::u16string& file) = 0;
-  virtual bool CreateFolder(const std::u16string& folder) = 0;
-  virtual void RemoveFile(const std::u16string& file) = 0;
   // To the main window.
   virtual void Send(uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
   virtual void Post(uint32_t msg, uintptr_t wParam, intptr_t lParam) = 0;
@@ -134,6 +133,8 @@ struct UpdateCheckResult {
   bool downloaded = false;  // a verified setup waits in the temp folder (and in the slot)
 };
 
-UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request, UpdateCheckPort& port);
+// The temp folder is made and a failed download removed through `files`.
+UpdateCheckResult RunUpdateCheck(const UpdateCheckRequest& request, UpdateCheckPort& port,
+                                 FileSystem& files);
 
 }  // namespace tv

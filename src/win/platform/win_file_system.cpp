@@ -216,6 +216,14 @@ class WinFileSystem final : public FileSystem {
     }
   }
 
+  bool CreateFolder(const std::u16string& path) override {
+    std::wstring folder = W(path);
+    if (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const DWORD a = GetFileAttributesW(folder.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
   std::unique_ptr<OutputFile> CreateReplacing(const std::u16string& path) override {
     const std::wstring target = W(path);
     DWORD attributes = GetFileAttributesW(target.c_str());

@@ -203,14 +203,6 @@ class WinUpdateNet final : public UpdateCheckPort {
   std::optional<FileDigest> HashFile(const std::u16string& file) override {
     return FileDigestOf(file);
   }
-  bool CreateFolder(const std::u16string& folder) override {
-    std::wstring path = W(folder);
-    if (!path.empty() && path.back() == L'\\') path.pop_back();
-    CreateDirectoryW(path.c_str(), nullptr);
-    const DWORD a = GetFileAttributesW(path.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-  }
-  void RemoveFile(const std::u16string& file) override { DeleteFileW(W(file).c_str()); }
   void Send(uint32_t msg, uintptr_t wParam, intptr_t lParam) override {
     DWORD_PTR result = 0;
     // A main window that is gone or hangs does not keep the thread.
@@ -339,7 +331,8 @@ UpdateCheckResult RunUpdateCheckOnThisThread(HWND mainWnd, HWND owner,
                                              std::function<bool(const std::u16string&)> ask) {
   ComApartment com;
   WinUpdateNet net(mainWnd, owner, std::move(texts), std::move(ask));
-  return RunUpdateCheck(request, net);
+  const std::unique_ptr<FileSystem> files = MakePlatformFileSystem();
+  return RunUpdateCheck(request, net, *files);
 }
 
 void StartUpdateThread(HWND mainWnd, HWND owner, const UpdateCheckRequest& request,

@@ -145,4 +145,19 @@ TEST_F(FileSystemContract, RemovingAFileDeletesItAndAMissingOneIsNoError) {
   EXPECT_THROW(fs_->RemoveFile(Path("folder")), FileError);
 }
 
+TEST_F(FileSystemContract, AFolderIsMadeWhereItsParentIsAndNowhereElse) {
+  const std::u16string separator(
+      1, static_cast<char16_t>(std::filesystem::path::preferred_separator));
+  EXPECT_TRUE(fs_->CreateFolder(Path("new")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "new"));
+  EXPECT_TRUE(fs_->CreateFolder(Path("new"))) << "one that is there already";
+  EXPECT_TRUE(fs_->CreateFolder(Path("other") + separator)) << "with the separator at its end";
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / "other"));
+  EXPECT_FALSE(fs_->CreateFolder(Path("missing") + separator + u"new")) << "no parent";
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+  Put("file", "x");
+  EXPECT_FALSE(fs_->CreateFolder(Path("file"))) << "a file of that name";
+  EXPECT_EQ(Get("file"), "x");
+}
+
 }  // namespace tv::testing

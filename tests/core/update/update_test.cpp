@@ -278,7 +278,12 @@ struct FakeUpdateNet : UpdateCheckPort {
 
   std::vector<std::string> log;
   std::vector<std::tuple<uint32_t, uintptr_t, intptr_t>> sent, posted;
-  std::vector<std::u16string> opened, asked, deleted, gets;
+  std::vector<std::u16string> opened, asked, gets;
+  MemoryFileSystem files = [] {
+    MemoryFileSystem f;
+    f.AddFolder(u"C:\\Temp");  // the temp folder's parent
+    return f;
+  }();
   std::vector<uint32_t> timeouts;  // given to Get and Download, in order
   std::u16string downloadedTo;
   // What the slot held when WM_UPDATEINSTALL was posted.
@@ -303,6 +308,7 @@ struct FakeUpdateNet : UpdateCheckPort {
                   Utf16ToUtf8(url));
     timeouts.push_back(timeoutMs);
     downloadedTo = file;
+    files.SetFile(file, {'M', 'Z'});  // created anew, whatever comes of it
     onStart();
     for (uint64_t b : {100u, 900u, 1500u, 2048u, 2100u, 5000u}) onProgress(b);
     const DownloadOutcome outcome = proxy ? downloadViaProxy : downloadDirect;
@@ -314,8 +320,6 @@ struct FakeUpdateNet : UpdateCheckPort {
     return tree;
   }
   std::optional<FileDigest> HashFile(const std::u16string&) override { return digest; }
-  bool CreateFolder(const std::u16string&) override { return true; }
-  void RemoveFile(const std::u16string& file) override { deleted.push_back(file); }
   void Send(uint32_t msg, uintptr_t w, intptr_t l) override { sent.emplace_back(msg, w, l); }
   void Post(uint32_t msg, uintptr_t w, intptr_t l) override {
     if (msg == WM_UPDATEINSTALL && slot) handedOver = slot->Take();
@@ -353,7 +357,7 @@ class UpdateCheckTest : public ::testing::Test {
 using Msg = std::tuple<uint32_t, uintptr_t, intptr_t>;
 
 TEST_F(UpdateCheckTest, ANewerVersionIsDownloadedVerifiedAndHandedOver) {
-  auto r = RunUpdateCheck(Request(), net);
+  auto r = RunUpdateCheck(Request(), net, net.files);
   EXPECT_TRUE(r.success);
   EXPECT_TRUE(r.downloaded);
   EXPECT_EQ(net.asked, std::vector<std::u16string>{
@@ -367,7 +371,7 @@ TEST_F(UpdateCheckTest, ANewerVersionIsDownloadedVerifiedAndHandedOver) {
                                         {WM_UPDATELOADED, 0, 0},
                                         {WM_UPDATEDONE, 1, 0}}));
   EXPECT_EQ(net.posted, (std::vector<Msg>{{WM_UPDATEINSTALL, 0, 0}}));
-  EXPECT_TRUE(net.deleted.empty());
+  EXPECT_TRUE(net.files.FileExists(u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe"));
   // The verified setup is in the slot before the main window is asked to install it.
   const VerifiedSetup expected{u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe", *ParseSha256(kHashHex),
                                4321};
@@ -378,7 +382,7 @@ TEST_F(UpdateCheckTest, ANewerVersionIsDownloadedVerifiedAndHandedOver) {
 
 TEST_F(UpdateCheckTest, TheProxyIsTriedFirstThenTheDirectWay) {
   net.proxySetting = u"http=a.corp:8080;https=b.corp:443";
-  RunUpdateCheck(Request(), net);
+  RunUpdateCheck(Request(), net, net.files);
   ASSERT_EQ(net.gets.size(), 2u);
   EXPECT_TRUE(net.gets[0].starts_with(u"proxy a.corp https://update.tavolix.com/update.php"));
   EXPECT_TRUE(net.gets[1].starts_with(u"direct "));
@@ -387,12 +391,12 @@ TEST_F(UpdateCheckTest, TheProxyIsTriedFirstThenTheDirectWay) {
   net.proxySetting = u"a.corp:8080";
   net.viaProxy = {true, "<answer/>"};
   net.direct = {false, {}};
-  RunUpdateCheck(Request(), net);
+  RunUpdateCheck(Request(), net, net.files);
   EXPECT_EQ(net.gets.size(), 1u);
   // A port that is no number: no proxy at all.
   net = FakeUpdateNet{};
   net.proxySetting = u"a.corp:http";
-  RunUpdateCheck(Request(), net);
+  RunUpdateCheck(Request(), net, net.files);
   EXPECT_EQ(net.gets.size(), 1u);
   EXPECT_TRUE(net.gets[0].starts_with(u"direct "));
 }
@@ -475,7 +479,7 @@ TEST_F(UpdateCheckTest, FailuresAndWhatTheyReport) {
     net = FakeUpdateNet{};
     auto request = Request();
     c.arrange(net, request);
-    auto r = RunUpdateCheck(request, net);
+    auto r = RunUpdateCheck(request, net, net.files);
     EXPECT_EQ(net.sent, c.sent);
     EXPECT_EQ(r.downloaded, c.downloaded);
     EXPECT_TRUE(net.posted.empty());
@@ -485,8 +489,9 @@ TEST_F(UpdateCheckTest, FailuresAndWhatTheyReport) {
   net = FakeUpdateNet{};
   net.digest->hash = Sha256{};
   auto request = Request();
-  RunUpdateCheck(request, net);
-  EXPECT_EQ(net.deleted, std::vector<std::u16string>{u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe"});
+  RunUpdateCheck(request, net, net.files);
+  EXPECT_EQ(net.downloadedTo, u"C:\\Temp\\TavolixTemp\\TavolixSetup.exe");
+  EXPECT_FALSE(net.files.FileExists(net.downloadedTo));
   EXPECT_FALSE(request.handOver->Take());
 }
 
@@ -538,7 +543,7 @@ TEST_F(UpdateCheckTest, TheRequestAndTheDownloadEndByTheirDeadlines) {
     SCOPED_TRACE(c.what);
     net = FakeUpdateNet{};
     c.arrange(net);
-    const auto r = RunUpdateCheck(Request(), net);
+    const auto r = RunUpdateCheck(Request(), net, net.files);
     std::vector<std::u16string> ways;
     for (const auto& g : net.gets) ways.push_back(g.substr(0, g.find(u' ')));
     EXPECT_EQ(ways, c.gets);
@@ -553,14 +558,14 @@ TEST_F(UpdateCheckTest, TheRequestAndTheDownloadEndByTheirDeadlines) {
 TEST_F(UpdateCheckTest, TheDownloadFollowsTheProxyRule) {
   net.proxySetting = u"http=a.corp:8080;https=b.corp:443";
   net.viaProxy = {true, "<answer/>"};
-  EXPECT_TRUE(RunUpdateCheck(Request(), net).downloaded);
+  EXPECT_TRUE(RunUpdateCheck(Request(), net, net.files).downloaded);
   EXPECT_EQ(net.log, std::vector<std::string>{"download via a.corp https://dl.tavolix.com/majorupdate.exe"});
 
   // Through the proxy it failed: directly, in the time left, announced once.
   net = FakeUpdateNet{};
   net.proxySetting = u"a.corp:8080";
   net.downloadViaProxy = DownloadOutcome::Failed;
-  EXPECT_TRUE(RunUpdateCheck(Request(), net).downloaded);
+  EXPECT_TRUE(RunUpdateCheck(Request(), net, net.files).downloaded);
   EXPECT_EQ(net.log, (std::vector<std::string>{"download via a.corp https://dl.tavolix.com/majorupdate.exe",
                                                "download https://dl.tavolix.com/majorupdate.exe"}));
   EXPECT_EQ(net.timeouts.back(), kDownloadDeadlineMs - net.requestMs);
@@ -570,26 +575,26 @@ TEST_F(UpdateCheckTest, TheDownloadFollowsTheProxyRule) {
 TEST_F(UpdateCheckTest, NothingNewerDecliningAndPagesToOpen) {
   // Nothing newer: the user's check hears so, the automatic one does not.
   net.tree = Answer({{u"newversion", u"1.0.55"}}, {E(u"interval", u"3")});
-  auto r = RunUpdateCheck(Request(), net);
+  auto r = RunUpdateCheck(Request(), net, net.files);
   EXPECT_EQ(net.posted, (std::vector<Msg>{{WM_NOUPDATE, 0, 0}}));
   EXPECT_EQ(net.sent, (std::vector<Msg>{{WM_UPDATEDONE, 1, 3}}));
   EXPECT_TRUE(r.success);
   net.posted.clear();
-  RunUpdateCheck(Request(true), net);
+  RunUpdateCheck(Request(true), net, net.files);
   EXPECT_TRUE(net.posted.empty());
   EXPECT_TRUE(net.asked.empty());
 
   // Declined: nothing downloaded.
   net = FakeUpdateNet{};
   net.askAnswer = false;
-  RunUpdateCheck(Request(), net);
+  RunUpdateCheck(Request(), net, net.files);
   EXPECT_TRUE(net.log.empty());
   EXPECT_EQ(net.sent, (std::vector<Msg>{{WM_UPDATEDONE, 1, 0}}));
   // -silent: no question, so no download.
   net = FakeUpdateNet{};
   auto silent = Request();
   silent.silentSwitch = true;
-  RunUpdateCheck(silent, net);
+  RunUpdateCheck(silent, net, net.files);
   EXPECT_TRUE(net.asked.empty());
   EXPECT_TRUE(net.log.empty());
 
@@ -597,12 +602,12 @@ TEST_F(UpdateCheckTest, NothingNewerDecliningAndPagesToOpen) {
   net = FakeUpdateNet{};
   net.tree =
       Answer({{u"majorupdate", u"2.0.0"}}, {E(u"webpage", u"C:\\Windows\\notepad.exe")}, false);
-  RunUpdateCheck(Request(), net);
+  RunUpdateCheck(Request(), net, net.files);
   EXPECT_EQ(net.opened, std::vector<std::u16string>{u"https://www.tavolix.com/update"});
   EXPECT_TRUE(net.log.empty());
   net = FakeUpdateNet{};
   net.tree = Answer({}, {E(u"webpage", u"https://www.tavolix.com/news")});
-  RunUpdateCheck(Request(), net);
+  RunUpdateCheck(Request(), net, net.files);
   EXPECT_EQ(net.opened, std::vector<std::u16string>{u"https://www.tavolix.com/news"});
 }
 
