@@ -19,12 +19,6 @@
 namespace tve2e {
 namespace {
 
-// The program's English UI text n.
-std::wstring Text(int n) {
-  std::u16string t = tv::DefaultText(n);
-  return std::wstring(t.begin(), t.end());
-}
-
 // TtvMain's menu items carry these ids.
 void Command(HWND main, tv::CmdId id) { PostCommand(main, id); }
 
@@ -152,7 +146,7 @@ TEST_F(Document, SaveAsWritesWhereTheStandardDialogSays) {
   ASSERT_TRUE(CaptionEndsWith(L" - orig"));
 
   Command(main, tv::CmdId::SaveAsAct);
-  HWND dialog = WaitForDialog(Text(tv::txt::SaveMacroAsTitle));
+  HWND dialog = WaitForDialog(UiText(tv::txt::SaveMacroAsTitle));
   ASSERT_NE(dialog, nullptr);
   // The file name box of the standard dialog (a combo box with an edit, or a plain edit).
   const std::wstring target = folder.File(L"copy");
@@ -175,7 +169,7 @@ TEST_F(Document, OpenTakesTheFileChosenInTheStandardDialog) {
   HWND main = StartWith(folder.File(L"start.tvx"));
   ASSERT_TRUE(CaptionEndsWith(L" - start"));
   Command(main, tv::CmdId::OpenAct);
-  HWND dialog = WaitForDialog(Text(tv::txt::OpenMacroTitle));
+  HWND dialog = WaitForDialog(UiText(tv::txt::OpenMacroTitle));
   ASSERT_NE(dialog, nullptr);
   HWND nameBox = GetDlgItem(dialog, 0x47C);
   if (!nameBox) nameBox = GetDlgItem(dialog, 0x480);
@@ -198,7 +192,7 @@ TEST_F(Document, ASaveThatCannotHappenSaysWhyAndKeepsTheFile) {
   ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
 
   Command(main, tv::CmdId::SaveAct);
-  HWND box = WaitForDialog(Text(tv::txt::ErrorCaption));
+  HWND box = WaitForDialog(UiText(tv::txt::ErrorCaption));
   ASSERT_NE(box, nullptr);
   std::wstring text = DialogText(box);
   EXPECT_NE(text.find(file), std::wstring::npos) << Utf8(text);
@@ -211,7 +205,7 @@ TEST_F(Document, ASaveThatCannotHappenSaysWhyAndKeepsTheFile) {
 
   // Closing asks about the unsaved changes; "No" lets the program end.
   ASSERT_TRUE(app.Close());
-  HWND question = WaitForDialog(Text(tv::txt::QuestionCaption));
+  HWND question = WaitForDialog(UiText(tv::txt::QuestionCaption));
   ASSERT_NE(question, nullptr);
   PostMessageW(question, WM_COMMAND, IDNO, 0);
   EXPECT_EQ(app.WaitExit(), 0u);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "i18n/default_texts.h"
+
 namespace tve2e {
 
 std::wstring BinFolder() {
@@ -65,6 +67,8 @@ std::string Utf8(const std::wstring& text) {
                       nullptr, nullptr);
   return out;
 }
+
+std::wstring UiText(int number) { return Wide(tv::DefaultText(number)); }
 
 std::wstring Wide(const std::string& utf8) {
   if (utf8.empty()) return {};

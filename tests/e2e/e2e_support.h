@@ -35,6 +35,8 @@ std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);
 // The program's own UTF-16 texts as Windows strings.
 inline std::wstring Wide(const std::u16string& text) { return {text.begin(), text.end()}; }
+// The program's English UI text `number` (tv::txt::...).
+std::wstring UiText(int number);
 
 // A process started by a test and ended by it.
 class Process {

@@ -114,12 +114,12 @@ TEST_F(HooksRefused, TheProgramAsksToSaveBeforeItEnds) {
   ChangeThenRecord();
   HWND box = WaitForBox();
   ASSERT_NE(box, nullptr) << "no message about the hooks";
-  EXPECT_EQ(StaticTexts(box), Wide(tv::DefaultText(tv::txt::MouseHookFailed)));
+  EXPECT_EQ(StaticTexts(box), UiText(tv::txt::MouseHookFailed));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
   box = WaitForBox();
   ASSERT_NE(box, nullptr) << "the program ended without asking to save";
-  EXPECT_EQ(StaticTexts(box), Wide(tv::DefaultText(tv::txt::SaveChangesQuestion)));
+  EXPECT_EQ(StaticTexts(box), UiText(tv::txt::SaveChangesQuestion));
   PostMessageW(box, WM_COMMAND, IDYES, 0);
   EXPECT_EQ(app.WaitExit(), 1u);
   const auto lines = TvxDump(folder, folder.File(L"macro.tvx"));

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kInputDlgEditId = 31;  // the name dialog's edit
 
-std::wstring Text(int n) { return Wide(tv::DefaultText(n)); }
 
 // A macro file of `clicks` clicks as this program writes it on this desktop.
 std::string MacroBytes(int clicks) {
@@ -195,7 +194,7 @@ TEST_F(TransferScenario, AnOldCompanionGetsTheVersionMessage) {
   StartCompanion({L"--version", std::to_wstring(tv::kMinCompanionVersion - 1)});
   StartProgram({L"-exportpath=" + folder.File(L"In\\")});
   Command(tv::CmdId::ExportAct);
-  HWND box = WaitForProgramWindow(L"#32770", Text(tv::txt::ErrorCaption));
+  HWND box = WaitForProgramWindow(L"#32770", UiText(tv::txt::ErrorCaption));
   ASSERT_NE(box, nullptr) << "no message";
   EXPECT_EQ(MessageBoxText(box),
             Wide(tv::FormatUiText(tv::DefaultText(tv::txt::CompanionTooOld), {u"10.5.34"})));
@@ -213,11 +212,11 @@ TEST_F(TransferScenario, AnUnnamedMacroIsNamedInTheDialogAndStaysInTheFolder) {
   Drive("move 100 100  sleep 100  move 300 200  sleep 100  click left");
   StopRecording();
   Command(tv::CmdId::ExportAct);
-  HWND dialog = WaitForProgramWindow(L"#32770", Text(tv::txt::MacroNameCaption));
+  HWND dialog = WaitForProgramWindow(L"#32770", UiText(tv::txt::MacroNameCaption));
   ASSERT_NE(dialog, nullptr) << "no name dialog" << Shown();
   wchar_t proposed[256] = {};
   GetDlgItemTextW(dialog, kInputDlgEditId, proposed, 256);
-  EXPECT_EQ(std::wstring(proposed), Text(tv::txt::NewMacroName));
+  EXPECT_EQ(std::wstring(proposed), UiText(tv::txt::NewMacroName));
   SetDlgItemTextW(dialog, kInputDlgEditId, L"..\\..\\Escape");
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   auto record = WaitForTransfer();
@@ -228,7 +227,7 @@ TEST_F(TransferScenario, AnUnnamedMacroIsNamedInTheDialogAndStaysInTheFolder) {
   EXPECT_EQ(FileSizeOf(folder.File(L"Escape.tvx")), -1);
   // Cancel writes nothing.
   Command(tv::CmdId::ExportAct);
-  dialog = WaitForProgramWindow(L"#32770", Text(tv::txt::MacroNameCaption));
+  dialog = WaitForProgramWindow(L"#32770", UiText(tv::txt::MacroNameCaption));
   ASSERT_NE(dialog, nullptr);
   PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
@@ -245,7 +244,7 @@ TEST_F(TransferScenario, WithExportARecordingIsHandedOverWhenItStops) {
   Drive("move 100 100  sleep 100  move 300 200  sleep 100  click left");
   StopRecording({L"-export", L"-exportexit"});
   // No question: the new macro is named in the dialog and handed over; -exportexit ends.
-  HWND dialog = WaitForProgramWindow(L"#32770", Text(tv::txt::MacroNameCaption));
+  HWND dialog = WaitForProgramWindow(L"#32770", UiText(tv::txt::MacroNameCaption));
   ASSERT_NE(dialog, nullptr) << "no name dialog";
   SetDlgItemTextW(dialog, kInputDlgEditId, L"Recorded");
   PostMessageW(dialog, WM_COMMAND, IDOK, 0);
@@ -273,9 +272,9 @@ TEST_F(TransferScenario, AFolderAnswerThatIsNoAbsoluteFolderIsRefused) {
   StartCompanion({L"--folder", L"..\\..\\Escape\\"});
   StartProgram({});
   Command(tv::CmdId::ExportAct);
-  HWND box = WaitForProgramWindow(L"#32770", Text(tv::txt::ErrorCaption));
+  HWND box = WaitForProgramWindow(L"#32770", UiText(tv::txt::ErrorCaption));
   ASSERT_NE(box, nullptr) << "no error";
-  EXPECT_EQ(MessageBoxText(box), Text(tv::txt::TransferFolderFailed));
+  EXPECT_EQ(MessageBoxText(box), UiText(tv::txt::TransferFolderFailed));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
   EXPECT_TRUE(Transfers().empty());
@@ -288,9 +287,9 @@ TEST_F(TransferScenario, ClosingWithExportExitOffersTheTransferInsteadOfSaving) 
   Command(tv::CmdId::ShowSleepsAct);  // a change: the document is modified
   ASSERT_TRUE(WaitUntil([&] { return TextOf(main).back() == L'*'; }));
   PostMessageW(main, WM_CLOSE, 0, 0);
-  HWND box = WaitForProgramWindow(L"#32770", Text(tv::txt::QuestionCaption));
+  HWND box = WaitForProgramWindow(L"#32770", UiText(tv::txt::QuestionCaption));
   ASSERT_NE(box, nullptr) << "no question";
-  EXPECT_EQ(MessageBoxText(box), Text(tv::txt::TransferBeforeClosingQuestion));
+  EXPECT_EQ(MessageBoxText(box), UiText(tv::txt::TransferBeforeClosingQuestion));
   PostMessageW(box, WM_COMMAND, IDYES, 0);
   auto record = WaitForTransfer();
   ASSERT_TRUE(record);
@@ -321,9 +320,9 @@ TEST_F(TransferScenario, WithExportExitADocumentOpenedByTheUserIsOfferedAtClosin
   ASSERT_TRUE(WaitUntil([&] { return TextOf(main).find(L"Other") != std::wstring::npos; }));
   EXPECT_NE(TextOf(main).back(), L'*');
   PostMessageW(main, WM_CLOSE, 0, 0);
-  HWND box = WaitForProgramWindow(L"#32770", Text(tv::txt::QuestionCaption));
+  HWND box = WaitForProgramWindow(L"#32770", UiText(tv::txt::QuestionCaption));
   ASSERT_NE(box, nullptr) << "no question";
-  EXPECT_EQ(MessageBoxText(box), Text(tv::txt::TransferBeforeClosingQuestion));
+  EXPECT_EQ(MessageBoxText(box), UiText(tv::txt::TransferBeforeClosingQuestion));
   PostMessageW(box, WM_COMMAND, IDYES, 0);
   auto record = WaitForTransfer();
   ASSERT_TRUE(record);
@@ -334,9 +333,9 @@ TEST_F(TransferScenario, WithExportExitADocumentOpenedByTheUserIsOfferedAtClosin
 TEST_F(TransferScenario, WithoutACompanionTheUserIsOfferedTheDownload) {
   StartProgram({});
   Command(tv::CmdId::ExportAct);
-  HWND box = WaitForProgramWindow(L"#32770", Text(tv::txt::InformationCaption));
+  HWND box = WaitForProgramWindow(L"#32770", UiText(tv::txt::InformationCaption));
   ASSERT_NE(box, nullptr) << "no question";
-  EXPECT_EQ(MessageBoxText(box), Text(tv::txt::CompanionMissing));
+  EXPECT_EQ(MessageBoxText(box), UiText(tv::txt::CompanionMissing));
   PostMessageW(box, WM_COMMAND, IDNO, 0);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
 }
