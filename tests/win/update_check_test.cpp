@@ -3,7 +3,6 @@
 // a server error, a download cut short and a setup whose hash does not match. Then the whole
 // road in the main window: the user's check, the download, tvinst and the setup it starts.
 #include <gtest/gtest.h>
-#include <objbase.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "test_window.h"
 #include "update/update_controller.h"
 #include "util/text.h"
+#include "win/common/com.h"
 #include "win/common/wstr.h"
 #include "win/shell/main_window.h"
 #include "win/shell/ribbon_bar.h"
@@ -175,13 +175,12 @@ TEST_F(UpdateServerTest, AnswersThatAreNoDocumentFailQuietly) {
   EXPECT_FALSE(Check(Request()).success);
   EXPECT_EQ(Messages(), (std::vector<UINT>{WM_UPDATEERROR, WM_UPDATEDONE}));
   // Deeply nested elements are refused too.
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  const ComApartment com;
   std::string deep;
   for (int i = 0; i < 40; ++i) deep += "<a>";
   for (int i = 0; i < 40; ++i) deep += "</a>";
   EXPECT_FALSE(ParseAnswerXml(deep));
   EXPECT_TRUE(ParseAnswerXml("<a><b x=\"1\">t</b></a>"));
-  if (SUCCEEDED(com)) CoUninitialize();
 }
 
 TEST_F(UpdateServerTest, NothingNewer) {
