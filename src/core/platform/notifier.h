@@ -18,9 +18,10 @@ class Notifier {
  public:
   virtual ~Notifier() = default;
 
-  // A tray balloon under the program's title (the tray shows it while balloon hints are on).
-  // An empty text hides the balloon that shows.
+  // A tray balloon under the program's title (the tray shows it while balloon hints are on);
+  // nothing with -silent. An empty text hides the balloon that shows.
   void ShowBalloon(const std::u16string& text, TBubbleType type, uint32_t timeoutMs) {
+    if (!text.empty() && Silent()) return;
     TrayBalloon(text, type, timeoutMs);
   }
   void HideBalloon() { TrayBalloon({}, btNone, 0); }

@@ -71,5 +71,21 @@ TEST(Notifier, AMessageGoesWhereTheUserSeesIt) {
   }
 }
 
+// The playback, recording and hotkey balloons: -silent shows none of them either, and a balloon
+// that shows can always be taken away.
+TEST(Notifier, ABalloonShowsUnlessSilent) {
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "-silent" : "not silent");
+    FakeNotifier n;
+    n.silent = silent;
+    n.ShowBalloon(u"Paused", btMousePaused, 2000);
+    ASSERT_EQ(n.balloons.size(), silent ? 0u : 1u);
+    if (!silent) EXPECT_EQ(n.balloons[0].type, btMousePaused);
+    n.HideBalloon();
+    ASSERT_FALSE(n.balloons.empty());
+    EXPECT_EQ(n.balloons.back().text, "");
+  }
+}
+
 }  // namespace
 }  // namespace tv
