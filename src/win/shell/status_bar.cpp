@@ -78,18 +78,26 @@ void StatusBar::SetParts() {
   GetClientRect(hwnd_, &bar);
   const UINT dpi = DpiForWindow(parent_);
   const int width = bar.right;
-  int p0 = ScaleForDpi(270, dpi);
-  const int p2 = ScaleForDpi(150, dpi);
-  const int p3 = ScaleForDpi(150, dpi);
+  std::array<int, 4> widths = {ScaleForDpi(270, dpi), 0, ScaleForDpi(150, dpi),
+                               ScaleForDpi(150, dpi)};
   // A text that panel 1 would cut (what a waiting playback waits for, and how to stop it)
-  // takes from panel 0 the room that panel 0's own text leaves free.
+  // takes the room the other panels' own texts leave free: panel 0's first, then the times'.
   if (!texts_[1].empty()) {
     const BarText text(hwnd_);
     const int margin = ScaleForDpi(12, dpi);  // the panel's edges and the text's inset
-    const int missing = text.Width(texts_[1]) + margin - (width - p0 - p2 - p3);
-    const int spare = p0 - std::max(ScaleForDpi(60, dpi), text.Width(texts_[0]) + margin);
-    if (missing > 0 && spare > 0) p0 -= std::min(missing, spare);
+    int missing =
+        text.Width(texts_[1]) + margin - (width - widths[0] - widths[2] - widths[3]);
+    for (const size_t i : {size_t{0}, size_t{2}, size_t{3}}) {
+      if (missing <= 0) break;
+      const int spare =
+          widths[i] - std::max(ScaleForDpi(60, dpi), text.Width(texts_[i]) + margin);
+      if (spare <= 0) continue;
+      const int taken = std::min(missing, spare);
+      widths[i] -= taken;
+      missing -= taken;
+    }
   }
+  const int p0 = widths[0], p2 = widths[2], p3 = widths[3];
   // Right edges of the four panels; panel 1 takes the rest (never less than nothing).
   std::array<int, 4> edges;
   edges[3] = -1;

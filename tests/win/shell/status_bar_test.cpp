@@ -1,5 +1,5 @@
 // The main window's status bar: the designed panel widths, and the room a long text in panel 1
-// (what a waiting playback waits for) takes from panel 0 without cutting panel 0's own text.
+// (what a waiting playback waits for) takes from the other panels without cutting their texts.
 #include "win/shell/status_bar.h"
 
 #include <windows.h>
@@ -46,24 +46,28 @@ struct StatusBarTest : ::testing::Test {
   }
 };
 
-TEST_F(StatusBarTest, PanelOneTakesRoomFromPanelZeroOnlyForATextThatWouldBeCut) {
+TEST_F(StatusBarTest, PanelOneTakesRoomFromTheOthersOnlyForATextThatWouldBeCut) {
   ASSERT_NE(SendMessageW(bar.Hwnd(), WM_GETFONT, 0, 0), 0);
   const int w = Width();
   const std::array<int, 4> designed{270, w - 300, w - 150, -1};
   const std::wstring waiting =
       L"Waiting for window 'Registry Editor' (12 s of 30) \u2013 move the mouse to stop";
+  const std::wstring longer = waiting + L", or press the hotkey";
   struct Case {
     std::wstring panel0, panel1;
     bool designedWidths;
-    bool whole;  // panel 1 shows all of its text
+    bool timesMove;  // panels 2 and 3 give room too
   };
   const Case cases[] = {
-      {L"3 actions", L"Playing", true, true},
-      {L"3 actions", waiting, false, true},
-      // Panel 0 gives what its text leaves; at this width that is not enough.
-      {L"1000 actions, 250 selected", waiting, false, false},
-      {L"3 actions", L"", true, true},
+      {L"3 actions", L"Playing", true, false},
+      // Panel 0's spare room is enough.
+      {L"3 actions", waiting, false, false},
+      // Panel 0 gives what its text leaves; the times give the rest.
+      {L"1000 actions, 250 selected", longer, false, true},
+      {L"3 actions", L"", true, false},
   };
+  bar.SetText(2, L"00:00:12");
+  bar.SetText(3, L"00:02:00");
   for (const Case& c : cases) {
     const std::string what = std::string(c.panel1.begin(), c.panel1.end());
     bar.SetText(0, c.panel0);
@@ -73,13 +77,17 @@ TEST_F(StatusBarTest, PanelOneTakesRoomFromPanelZeroOnlyForATextThatWouldBeCut) 
       EXPECT_EQ(edges, designed) << what;
       continue;
     }
-    EXPECT_EQ(edges[1], designed[1]) << "panels 2 and 3 stay where they are: " << what;
-    EXPECT_EQ(edges[2], designed[2]) << what;
     EXPECT_LT(edges[0], designed[0]) << what;
-    if (c.whole) {
-      EXPECT_GT(edges[1] - edges[0], TextWidth(c.panel1)) << "the whole text shows: " << what;
+    if (c.timesMove) {
+      EXPECT_GT(edges[1], designed[1]) << what;
+    } else {
+      EXPECT_EQ(edges[1], designed[1]) << "panels 2 and 3 stay where they are: " << what;
+      EXPECT_EQ(edges[2], designed[2]) << what;
     }
+    EXPECT_GT(edges[1] - edges[0], TextWidth(c.panel1)) << "the whole text shows: " << what;
     EXPECT_GT(edges[0], TextWidth(c.panel0)) << "panel 0 keeps its own text: " << what;
+    EXPECT_GT(edges[2] - edges[1], TextWidth(L"00:00:12")) << "the times keep theirs: " << what;
+    EXPECT_GT(w - edges[2], TextWidth(L"00:02:00")) << what;
   }
 }
 
