@@ -5,6 +5,10 @@
 // last object is freed (one empty slab is kept for the next allocation), so closing a large
 // macro returns its memory.
 //
+// A pool that has grown past a few dozen slabs takes its further slabs as bulk blocks
+// (platform/bulk_memory.h): a large macro is filled at once, and its memory is then touched in
+// a few large pages rather than in thousands of small ones.
+//
 // Safe to use from several threads; the lock is held only for a few instructions.
 #include <algorithm>
 #include <atomic>
@@ -15,6 +19,8 @@
 #include <new>
 #include <thread>
 #include <vector>
+
+#include "platform/bulk_memory.h"
 
 namespace tv {
 
@@ -33,7 +39,10 @@ class FixedSizePool {
   void Free(void* object) noexcept;
 
   size_t ObjectSize() const { return objectSize_; }
+  // The objects of one of the first slabs; later slabs may hold more.
   size_t ObjectsPerSlab() const { return perSlab_; }
+  // The number of slabs taken before the pool turns to bulk blocks.
+  static constexpr size_t kSmallSlabs = 32;
   // The slabs held from the heap, for tests.
   size_t SlabCount() const;
 
@@ -42,6 +51,7 @@ class FixedSizePool {
   class Lock;
 
   Slab* NewSlab();
+  static void DeleteSlab(Slab* slab) noexcept;
   void ReleaseSlab(Slab* slab) noexcept;
   Slab* SlabOf(const void* object) const noexcept;
   void LinkAvailable(Slab* slab) noexcept;
@@ -71,7 +81,9 @@ struct FixedSizePool::Slab {
   void* freeList = nullptr;  // freed objects, each holding the next one's address
   uint32_t live = 0;         // objects handed out and not freed
   uint32_t fresh = 0;        // objects taken from the never-used end of the slab
+  uint32_t capacity = 0;     // objects the slab holds
   bool available = false;
+  bool bulk = false;  // a bulk block rather than a heap block
 
   static constexpr size_t kHeader =
       pool_detail::RoundUp(sizeof(Slab*) * 3 + 16, pool_detail::kObjectAlign);
@@ -102,10 +114,16 @@ inline FixedSizePool::FixedSizePool(size_t objectSize, size_t objectAlign)
 }
 
 inline FixedSizePool::~FixedSizePool() {
-  for (Slab* slab : slabs_) {
-    slab->~Slab();
+  for (Slab* slab : slabs_) DeleteSlab(slab);
+}
+
+inline void FixedSizePool::DeleteSlab(Slab* slab) noexcept {
+  const bool bulk = slab->bulk;
+  slab->~Slab();
+  if (bulk)
+    FreeBulkBlock(slab);
+  else
     ::operator delete(slab);
-  }
 }
 
 inline size_t FixedSizePool::SlabCount() const {
@@ -116,7 +134,11 @@ inline size_t FixedSizePool::SlabCount() const {
 inline FixedSizePool::Slab* FixedSizePool::NewSlab() {
   // Room in the index first, so that a failure leaves nothing half done.
   slabs_.reserve(slabs_.size() + 1);
-  auto* slab = new (::operator new(slabBytes_)) Slab();
+  const size_t perBulk = (kBulkBlockBytes - Slab::kHeader) / objectSize_;
+  const bool bulk = slabs_.size() >= kSmallSlabs && perBulk > perSlab_;
+  auto* slab = new (bulk ? AllocateBulkBlock() : ::operator new(slabBytes_)) Slab();
+  slab->bulk = bulk;
+  slab->capacity = static_cast<uint32_t>(bulk ? perBulk : perSlab_);
   slabs_.insert(std::upper_bound(slabs_.begin(), slabs_.end(), slab, std::less<Slab*>()), slab);
   LinkAvailable(slab);
   return slab;
@@ -125,8 +147,7 @@ inline FixedSizePool::Slab* FixedSizePool::NewSlab() {
 inline void FixedSizePool::ReleaseSlab(Slab* slab) noexcept {
   UnlinkAvailable(slab);
   slabs_.erase(std::lower_bound(slabs_.begin(), slabs_.end(), slab, std::less<Slab*>()));
-  slab->~Slab();
-  ::operator delete(slab);
+  DeleteSlab(slab);
 }
 
 inline FixedSizePool::Slab* FixedSizePool::SlabOf(const void* object) const noexcept {
@@ -168,7 +189,7 @@ inline void* FixedSizePool::Allocate() {
     object = slab->Objects() + slab->fresh++ * objectSize_;
   }
   if (slab == emptySpare_) emptySpare_ = nullptr;
-  if (++slab->live == perSlab_) UnlinkAvailable(slab);
+  if (++slab->live == slab->capacity) UnlinkAvailable(slab);
   return object;
 }
 
@@ -178,7 +199,7 @@ inline void FixedSizePool::Free(void* object) noexcept {
   Slab* slab = SlabOf(object);
   std::memcpy(object, &slab->freeList, sizeof(void*));
   slab->freeList = object;
-  if (slab->live-- == perSlab_) LinkAvailable(slab);
+  if (slab->live-- == slab->capacity) LinkAvailable(slab);
   if (slab->live > 0) return;
   // Keep one empty slab, so that adding and removing one action at a slab's edge does not
   // take and return a slab each time.

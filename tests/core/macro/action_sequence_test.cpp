@@ -198,6 +198,34 @@ TEST(FixedSizePool, ObjectsStayApartAndEmptySlabsAreReturned) {
   }
 }
 
+// A pool grown past its small slabs takes bulk blocks: their objects keep their bytes too, the
+// last object of a block is told apart from the next block's first, and every block goes back.
+TEST(FixedSizePool, BulkBlocksServeALargePoolAndGoBack) {
+  FixedSizePool pool(56, 8);
+  const size_t perBulk = kBulkBlockBytes / pool.ObjectSize();
+  const size_t n = pool.ObjectsPerSlab() * FixedSizePool::kSmallSlabs + perBulk * 3 + 1;
+  std::vector<uint32_t*> live(n);
+  for (size_t i = 0; i < n; ++i) {
+    live[i] = static_cast<uint32_t*>(pool.Allocate());
+    for (size_t w = 0; w < 14; ++w) live[i][w] = static_cast<uint32_t>(i);
+  }
+  EXPECT_LT(pool.SlabCount(), n / pool.ObjectsPerSlab()) << "bulk blocks hold more than slabs";
+  std::mt19937 random(3);
+  std::shuffle(live.begin(), live.end(), random);
+  // Half go back and come again: whatever lands in a freed place must not touch its neighbours.
+  for (size_t i = 0; i < n / 2; ++i) pool.Free(live[i]);
+  for (size_t i = 0; i < n / 2; ++i) {
+    live[i] = static_cast<uint32_t*>(pool.Allocate());
+    for (size_t w = 0; w < 14; ++w) live[i][w] = static_cast<uint32_t>(n + i);
+  }
+  for (size_t i = 0; i < n; ++i)
+    for (size_t w = 1; w < 14; ++w) ASSERT_EQ(live[i][w], live[i][0]) << i;
+  std::sort(live.begin(), live.end());
+  EXPECT_EQ(std::adjacent_find(live.begin(), live.end()), live.end()) << "an object given twice";
+  for (uint32_t* p : live) pool.Free(p);
+  EXPECT_LE(pool.SlabCount(), 1u);
+}
+
 // Two threads taking and freeing at once never get the same object.
 TEST(FixedSizePool, ThreadsShareThePool) {
   FixedSizePool pool(sizeof(uint64_t));
