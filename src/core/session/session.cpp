@@ -58,6 +58,9 @@ Session::Session(const SessionPorts& ports) : ports_(ports), app_(ports.window) 
     if (auto index = tree_->IndexOf(action)) player_->ShowActionPreview(*index);
   };
   tree_->hooks.hidePreviews = [this] { ports_.feedback.HideAll(); };
+  subs_ += app_.ops.updateStatusBar.Connect([this] {
+    if (showPlayerStatus) showPlayerStatus();
+  });
   rows_->UseTree(tree_.get());
   editor_ = std::make_unique<MacroEditor>(app_, *tree_, texts);
   // Editing is allowed while a playback is paused.

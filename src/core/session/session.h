@@ -83,6 +83,10 @@ class Session final : private PlayerHost, private GlobalHotkeysHost {
   // Setting StartMinimized of section UI.
   bool StartMinimized() const { return startMinimized_; }
 
+  // The window writes the player's status panels (1 to 3) here in every refresh: after the
+  // rows' panel and before the recorder's, which takes panels 1 and 3 while it records.
+  Operation<void()> showPlayerStatus;
+
  private:
   class Rows;
 

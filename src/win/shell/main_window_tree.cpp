@@ -68,7 +68,7 @@ void TtvMain::ConnectTreeStatus() {
     });
   };
   onPlayerStatus = playerPanels;
-  treeStatus_ = app_.ops.updateStatusBar.Connect([playerPanels] { playerPanels(); });
+  treeStatus_ = session_->showPlayerStatus.Bind([playerPanels] { playerPanels(); });
 }
 
 void TtvMain::DisconnectTree() {

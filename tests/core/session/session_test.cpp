@@ -60,6 +60,11 @@ struct SessionWorld {
         clock,         playerHost,     feedback,        desktop,      clock,    recorderHost,
         registrar,     hotkeyWindow});
     session->TreeModel().SetView(&view);
+    // As the window shows them.
+    playerStatus = session->showPlayerStatus.Bind([this] {
+      window.SetStatusText(1, session->GetPlayer().StatusPanel1());
+      window.SetStatusText(2, session->GetPlayer().StatusPanel2());
+    });
   }
 
   static DocumentEnvironment Documents() {
@@ -119,6 +124,7 @@ struct SessionWorld {
   FakeRowView view;
   WindowHandle mainWnd = kNoWindow, target = kNoWindow;
   std::unique_ptr<Session> session;
+  Subscription playerStatus;
 };
 
 TEST(Session, ThePlayHotkeyPlaysTheMacroAndIsLetGoWhileItPlays) {
@@ -152,6 +158,9 @@ TEST(Session, TheRecordingHotkeysStartAndStopARecording) {
     w.session->Hotkeys().OnHotkey(key);
     ASSERT_TRUE(w.app().IsRecording());
     EXPECT_TRUE(w.hook.on);
+    // The recorder's panel is not overwritten by the idle player's.
+    w.app().Refresh();
+    EXPECT_FALSE(w.window.statusTexts[1].empty());
     // The user clicks in another program.
     Recorder& recorder = w.session->GetRecorder();
     w.desktop.foreground = w.target;
