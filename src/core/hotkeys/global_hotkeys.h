@@ -25,15 +25,20 @@ class HotkeyRegistrar {
 };
 
 // What a pressed hotkey needs of the main window beyond the App.
-class GlobalHotkeysHost {
+class HotkeyWindowPort {
  public:
-  virtual ~GlobalHotkeysHost() = default;
+  virtual ~HotkeyWindowPort() = default;
   // The main window lives hidden in the tray.
   virtual bool HiddenInTray() = 0;
   // The program's active form is another one than the main window (a dialog is open): the
   // recording hotkey is handed to it (WM_DLGHOTKEY) instead of recording.
   virtual bool OtherFormActive() = 0;
   virtual void PostDialogHotkey() = 0;
+};
+
+// ... and of the player.
+class GlobalHotkeysHost : public HotkeyWindowPort {
+ public:
   // The play hotkey: Play, Play from selected or Stop as the player decides.
   virtual void PlayHotkeyPressed() = 0;
 };

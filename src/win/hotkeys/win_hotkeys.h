@@ -20,18 +20,6 @@ void UnregisterHotkeyCode(HWND window, uint16_t code);
 // and is undone at once. Another window of this thread holding it counts as refusing.
 bool HotkeyFree(HWND window, uint16_t code);
 
-class WinHotkeyRegistrar final : public HotkeyRegistrar {
- public:
-  explicit WinHotkeyRegistrar(HWND window) : window_(window) {}
-  bool RegisterHotkeyCode(uint16_t code) override {
-    return tv::RegisterHotkeyCode(window_, code);
-  }
-  void UnregisterHotkeyCode(uint16_t code) override { tv::UnregisterHotkeyCode(window_, code); }
-
- private:
-  HWND window_;
-};
-
 // GetKeyNameTextW of the key's scan code (the extended keys marked as such).
 class WinKeyNameSource final : public KeyNameSource {
  public:

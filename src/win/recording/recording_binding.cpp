@@ -3,23 +3,14 @@
 #include <utility>
 
 #include "app/messages.h"
-#include "editor/macro_tree_model.h"
 
 namespace tv {
 
-RecordingBinding::RecordingBinding(App& app, MacroTreeModel& tree, const TextSource& texts,
-                                   InputHook& hook, Notifier& notifier,
-                                   std::unique_ptr<RecorderHost> window)
-    : tree_(tree), window_(std::move(window)) {
-  recorder_ =
-      std::make_unique<Recorder>(app, tree, desktop_, clock_, hook, notifier, *this, texts);
-  // LastTime and the recorder's event times come from the same clock.
-  tree.hooks.nowMs = [this] { return clock_.NowMs(); };
-}
+RecordingBinding::RecordingBinding(std::unique_ptr<RecorderHost> window)
+    : window_(std::move(window)) {}
 
 RecordingBinding::~RecordingBinding() {
   if (HWND window = HostWindow()) KillTimer(window, kRecordingTimerId);
-  tree_.hooks.nowMs = nullptr;
 }
 
 HWND RecordingBinding::HostWindow() { return reinterpret_cast<HWND>(window_->MainWindowHandle()); }
@@ -35,10 +26,12 @@ void RecordingBinding::HookMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     // away by now when the queue is behind.
     event.pointer = lastReported_;
   }
-  recorder_->HookMessage(event, at);
+  if (recorder_) recorder_->HookMessage(event, at);
 }
 
-void RecordingBinding::TimerTick() { recorder_->StatusTick(); }
+void RecordingBinding::TimerTick() {
+  if (recorder_) recorder_->StatusTick();
+}
 
 WindowHandle RecordingBinding::MainWindowHandle() { return window_->MainWindowHandle(); }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The recorder on Windows: the user's mouse from the hook library, the desktop and the
+// The recorder's Windows side: the user's mouse from the hook library, the desktop and the
 // high-resolution clock of Windows, precise timing and the status timer while a recording runs.
-// The window that hosts it (the main window) is reached only through its RecorderHost.
+// The window that hosts it (the main window) is reached only through its RecorderHost; the
+// recorder itself belongs to the core's Session, which makes it with these ports.
 #include <windows.h>
 
 #include <memory>
@@ -15,10 +16,6 @@
 
 namespace tv {
 
-class App;
-class MacroTreeModel;
-class TextSource;
-
 // The timer that keeps the recording time in the status bar going (once a second).
 inline constexpr UINT_PTR kRecordingTimerId = 0x5201;
 
@@ -26,14 +23,16 @@ class RecordingBinding final : public RecorderHost {
  public:
   // `window` is the host window's side of the recorder: its handle (which also receives the
   // status timer), the recording hotkey's text, the status bar's font.
-  RecordingBinding(App& app, MacroTreeModel& tree, const TextSource& texts, InputHook& hook,
-                   Notifier& notifier, std::unique_ptr<RecorderHost> window);
+  explicit RecordingBinding(std::unique_ptr<RecorderHost> window);
   ~RecordingBinding() override;
   RecordingBinding(const RecordingBinding&) = delete;
   RecordingBinding& operator=(const RecordingBinding&) = delete;
 
+  // The recorder that takes the hook messages and the timer's ticks.
+  void Attach(Recorder& recorder) { recorder_ = &recorder; }
   Recorder& recorder() { return *recorder_; }
   Clock& clock() { return clock_; }
+  Desktop& desktop() { return desktop_; }
 
   // A hook message for the recorder, stamped with the time it was posted. A button message
   // that waited in the queue takes the position of the move messages before it: the cursor
@@ -50,14 +49,13 @@ class RecordingBinding final : public RecorderHost {
  private:
   HWND HostWindow();
 
-  MacroTreeModel& tree_;
   std::unique_ptr<RecorderHost> window_;
   WinDesktop desktop_;
   WinClock clock_;
   HookTime hookTime_;
   std::optional<Point> lastReported_;  // the pointer as the last move message had it
   std::optional<TimerResolution> precise_;
-  std::unique_ptr<Recorder> recorder_;
+  Recorder* recorder_ = nullptr;
 };
 
 }  // namespace tv

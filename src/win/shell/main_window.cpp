@@ -39,12 +39,50 @@ constexpr wchar_t kRunEventName[] = L"Global\\TVRunEvent";
 
 }  // namespace
 
-TtvMain::TtvMain() : app_(*this), texts_(&ProgramTexts()), hookLibrary_(&HookLibrary::Instance()) {
+TtvMain::TtvMain()
+    : texts_(&ProgramTexts()),
+      hookLibrary_(&HookLibrary::Instance()),
+      session_(CreateSession()),
+      app_(session_->app()),
+      documents_(&session_->Documents()),
+      transfer_(&session_->GetTransfer()),
+      updates_(&session_->Updates()),
+      treeModel_(&session_->TreeModel()),
+      editor_(&session_->Editor()) {
+  recording_->Attach(session_->GetRecorder());
+  onHookMessage = [this](UINT msg, WPARAM wParam, LPARAM lParam) {
+    GetPlayer().HandleHookMessage(msg, wParam, lParam);
+  };
+}
+
+std::unique_ptr<Session> TtvMain::CreateSession() {
   CreateNotifier();
-  CreateDocumentCommands();
-  CreateTransfer();
-  CreateUpdates();
-  CreatePlayer();
+  DocumentEnvironment documents = CreateDocumentPorts();
+  CreateTransferPorts();
+  UpdateController::Environment updates = CreateUpdatePorts();
+  CreatePlayerPorts();
+  CreateRecordingPorts();
+  CreateHotkeyPorts();
+  return std::make_unique<Session>(SessionPorts{*this,
+                                                *texts_,
+                                                Notifications(),
+                                                *this,
+                                                *fileSystem_,
+                                                *fileDialogs_,
+                                                std::move(documents),
+                                                *companion_,
+                                                *updatePort_,
+                                                std::move(updates),
+                                                PlayerSink(),
+                                                PlayerDesktop(),
+                                                PlayerClock(),
+                                                PlayerWindow(),
+                                                FeedbackWindows(),
+                                                recording_->desktop(),
+                                                recording_->clock(),
+                                                *recording_,
+                                                HotkeyRegistrarPort(),
+                                                HotkeyWindow()});
 }
 
 TtvMain::~TtvMain() {
@@ -72,9 +110,7 @@ bool TtvMain::Create(const CommandLine& commandLine) {
   CreatePlayerWindows();
   if (!CreateClientArea()) return false;
   if (!CreateRibbon()) return false;
-  CreateRecording();
   CreateHelp();
-  CreateHotkeys();
   CreateFrame();
   ReadSettingsFile(commandLine.portable);
   CreateTray();

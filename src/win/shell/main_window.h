@@ -14,6 +14,7 @@
 #include "platform/input_hook.h"
 #include "platform/notifier.h"
 #include "platform/text_source.h"
+#include "session/session.h"
 #include "win/app/hook_library.h"
 #include "win/common/handles.h"
 #include "win/common/window.h"
@@ -62,6 +63,8 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort, public Inpu
   bool TranslateShortcut(MSG& msg);
 
   App& app() { return app_; }
+  // The subsystems, made and connected in the core.
+  Session& GetSession() { return *session_; }
   // The document's file commands (main_window_document.cpp).
   DocumentCommands& Documents() { return *documents_; }
   // The macro tree's rows and the list view that shows them.
@@ -98,15 +101,13 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort, public Inpu
   RecordingBinding& Recording() { return *recording_; }
 
   // The player and its feedback windows (main_window_player.cpp).
-  Player& GetPlayer();
+  Player& GetPlayer() { return session_->GetPlayer(); }
   WinFeedbackWindows& FeedbackWindows();
-  // The macro tree's rows for the player; null goes back to the document's own rule.
-  void UseActionRows(ActionRows* rows);
   // The play hotkey is registered (true) while playback is idle or paused, unregistered while
   // a macro plays.
   std::function<void(bool registered)> onPlayHotkeyRegistration;
   // The global hotkeys (main_window_hotkeys.cpp); exist once the window does.
-  GlobalHotkeys& Hotkeys();
+  GlobalHotkeys& Hotkeys() { return session_->Hotkeys(); }
   // The settings (main_window_settings.cpp): "config.xml" in the settings folder, read while
   // the window is created; the fields as they are now; writing the file (false when it could
   // not be written, which the user was told unless -silent).
@@ -190,7 +191,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort, public Inpu
   bool DeferWhileModal(UINT msg, WPARAM wParam);
   void RunDeferredRequests();
   void OnDpiChanged(UINT dpi, const RECT* suggested);
-  void CreateDocumentCommands();
+  // The ports the subsystems use, then the Session that owns and connects the subsystems.
+  std::unique_ptr<Session> CreateSession();
+  DocumentEnvironment CreateDocumentPorts();
   // Closing: asks to save unsaved changes; false keeps the window open (a wanted save failed).
   bool CloseQuery();
   // "Recovered <date> <time>.tvx" in the settings folder, a name no file has yet.
@@ -204,22 +207,26 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort, public Inpu
     void operator()(PlayerParts* parts) const;
   };
   void CreateNotifier();
-  void CreatePlayer();
+  void CreatePlayerPorts();
+  InputSink& PlayerSink();
+  Desktop& PlayerDesktop();
+  Clock& PlayerClock();
+  PlayerHost& PlayerWindow();
   void CreatePlayerWindows();
   void MouseResetTimerTimer();
   // The macro tree filling the client area and the status bar (main_window_tree.cpp).
   bool CreateClientArea();
   void LayoutClient();
-  void ConnectTreeToPlayer();
+  void ConnectTreeStatus();
   // Before the members go: nothing refers to the tree any more.
   void DisconnectTree();
   // The editing commands over the tree, with their dialogs (main_window_editing.cpp).
   void CreateEditor();
-  void CreateRecording();
+  void CreateRecordingPorts();
   // Help by keyword opens the online manual (main_window_help.cpp).
   void CreateHelp();
-  void CreateTransfer();
-  void CreateUpdates();
+  void CreateTransferPorts();
+  UpdateController::Environment CreateUpdatePorts();
   // The welcome box, the About box, always on top and the web links (main_window_frame.cpp).
   void CreateFrame();
   void UpdateWelcomeBox();
@@ -232,9 +239,10 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort, public Inpu
   struct HotkeyPartsDeleter {
     void operator()(HotkeyParts* parts) const;
   };
-  void CreateHotkeys();
+  void CreateHotkeyPorts();
+  HotkeyRegistrar& HotkeyRegistrarPort();
+  HotkeyWindowPort& HotkeyWindow();
   void HotkeyPressed(WPARAM id);
-  void PlayHotkeyRegistration(bool registered);
   struct SettingsParts;
   struct SettingsPartsDeleter {
     void operator()(SettingsParts* parts) const;
@@ -260,13 +268,9 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort, public Inpu
   bool TreeHasFocus();
   bool HandleRibbonMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
-  App app_;
   const TextSource* texts_;
   bool fDefLang = true;  // the language follows Windows (no language chosen in the settings)
   Retranslation translationSteps_;
-  std::unique_ptr<FileSystem> fileSystem_;
-  std::unique_ptr<WinFileDialogs> fileDialogs_;
-  std::unique_ptr<DocumentCommands> documents_;
   UniqueAccel accel_;
   UniqueAccel textBoxAccel_;  // while a text box has the focus: without its editing keys
   int fHookId = 0;
@@ -274,12 +278,15 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort, public Inpu
   bool everShown_ = false;
   bool minimizedToTray_ = false;
   std::u16string lastBalloon_;
+  std::optional<WPARAM> deferredForward_;  // the latest forwarded command; the others are moot
+  bool deferredClose_ = false;
+  bool closing_ = false;  // the window is closing (FormCloseQuery ran)
+  bool ending_ = false;   // ends without questions: a transfer with -exportexit succeeded
+  // The ports of the subsystems: they outlive the Session that uses them.
+  std::unique_ptr<FileSystem> fileSystem_;
+  std::unique_ptr<WinFileDialogs> fileDialogs_;
   std::unique_ptr<WinNotifier, NotifierDeleter> notifier_;
   std::unique_ptr<PlayerParts, PlayerPartsDeleter> player_;
-  std::unique_ptr<MacroTreeModel> treeModel_;
-  std::unique_ptr<MacroTree> tree_;
-  std::unique_ptr<StatusBar> statusBar_;
-  std::unique_ptr<ActionRows> treeRows_;
   std::unique_ptr<CheckBoxDlgPort> checkBoxDlg_;
   std::unique_ptr<FindRepDialogPort> findRepDlg_;
   // The action dialogs (main_window_editing.cpp); outlive the editor that calls them.
@@ -287,16 +294,21 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort, public Inpu
     void operator()(WinActionDialogs* dialogs) const;
   };
   std::unique_ptr<WinActionDialogs, ActionDialogsDeleter> actionDialogs_;
-  std::unique_ptr<MacroEditor> editor_;
   std::unique_ptr<WinCompanionPort> companion_;
-  std::unique_ptr<Transfer> transfer_;
-  std::unique_ptr<PathAnswerer> pathAnswerer_;
-  std::optional<WPARAM> deferredForward_;  // the latest forwarded command; the others are moot
-  bool deferredClose_ = false;
-  bool closing_ = false;  // the window is closing (FormCloseQuery ran)
-  bool ending_ = false;   // ends without questions: a transfer with -exportexit succeeded
   std::unique_ptr<UpdatePort> updatePort_;
-  std::unique_ptr<UpdateController> updates_;
+  std::unique_ptr<RecordingBinding> recording_;
+  std::unique_ptr<HotkeyParts, HotkeyPartsDeleter> hotkeys_;
+  // The subsystems; everything below uses them and goes first.
+  std::unique_ptr<Session> session_;
+  App& app_;
+  DocumentCommands* documents_;
+  Transfer* transfer_;
+  UpdateController* updates_;
+  MacroTreeModel* treeModel_;
+  MacroEditor* editor_;
+  std::unique_ptr<MacroTree> tree_;
+  std::unique_ptr<StatusBar> statusBar_;
+  std::unique_ptr<PathAnswerer> pathAnswerer_;
   // What the macro's duration in the status bar was worked out from.
   struct DurationKey {
     uint64_t revision = 0;
@@ -309,8 +321,6 @@ class TtvMain final : public Window<TtvMain>, public MainWindowPort, public Inpu
   };
   DurationKey durationKey_;
   std::optional<std::u16string> durationText_;
-  std::unique_ptr<RecordingBinding> recording_;  // uses the tree: declared after it
-  std::unique_ptr<HotkeyParts, HotkeyPartsDeleter> hotkeys_;
   std::unique_ptr<SettingsParts, SettingsPartsDeleter> settings_;
   struct TrayParts;
   struct TrayPartsDeleter {

@@ -5,7 +5,7 @@
 
 namespace tv {
 
-void TtvMain::CreateDocumentCommands() {
+DocumentEnvironment TtvMain::CreateDocumentPorts() {
   fileSystem_ = MakePlatformFileSystem();
   fileDialogs_ = std::make_unique<WinFileDialogs>([this] { return hwnd(); });
   DocumentEnvironment env;
@@ -14,8 +14,7 @@ void TtvMain::CreateDocumentCommands() {
   env.openUrl = [this](const std::u16string& url) { OpenUrl(hwnd(), url); };
   env.text = [this](int number) { return texts_->Text(number); };
   env.recoveryFile = [this] { return RecoveryFileName(); };
-  documents_ =
-      std::make_unique<DocumentCommands>(app_, *fileSystem_, *fileDialogs_, std::move(env));
+  return env;
 }
 
 bool TtvMain::CloseQuery() {

@@ -36,7 +36,6 @@ class FindRepPort final : public FindRepDialogPort {
 void TtvMain::ActionDialogsDeleter::operator()(WinActionDialogs* dialogs) const { delete dialogs; }
 
 void TtvMain::CreateEditor() {
-  editor_ = std::make_unique<MacroEditor>(app_, *treeModel_, *texts_);
   checkBoxDlg_ = std::make_unique<WinCheckBoxDlgPort>([this] { return hwnd(); }, *texts_);
   findRepDlg_ = std::make_unique<FindRepPort>(hwnd(), *texts_);
   editor_->SetCheckBoxDlg(checkBoxDlg_.get());
@@ -47,7 +46,7 @@ void TtvMain::CreateEditor() {
   context.mainWindow = hwnd();
   // The pixel dialog names the start/stop recording hotkey, read each time it is shown.
   context.recHotkeyText = [this]() -> std::u16string {
-    if (!hotkeys_ || Hotkeys().RecHotkey() == 0) return {};
+    if (Hotkeys().RecHotkey() == 0) return {};
     return HotkeyToText(Hotkeys().RecHotkey(), CurrentSharedTexts(), &SystemKeyNames());
   };
   actionDialogs_.reset(new WinActionDialogs(context, [this] { return hwnd(); }));
@@ -57,8 +56,6 @@ void TtvMain::CreateEditor() {
     if (HookIsOn()) hookLibrary_->SetHook(hwnd());
   };
   editor_->SetDialogLauncher(&actionDialogs_->Launcher());
-  // Editing is allowed while a playback is paused.
-  editor_->hooks.isPaused = [this] { return GetPlayer().Paused(); };
   tree_->onDrop = [this](std::optional<size_t> row, DropMode mode, bool copy) {
     editor_->DropRows(row, mode, copy);
   };

@@ -1,18 +1,22 @@
-// TtvMain: the three global hotkeys (start/stop recording, new recording, play), registered
-// for this window, and WM_HOTKEY.
+// TtvMain: the three global hotkeys' ports (start/stop recording, new recording, play),
+// registered for this window, and WM_HOTKEY.
 #include "hotkeys/global_hotkeys.h"
 #include "app/messages.h"
-#include "playback/player.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win/shell/main_window.h"
 
 namespace tv {
 
-struct TtvMain::HotkeyParts final : GlobalHotkeysHost {
-  explicit HotkeyParts(TtvMain& owner)
-      : main(owner),
-        registrar(owner.hwnd()),
-        hotkeys(owner.app_, registrar, *this, owner.Notifications(), *owner.texts_) {}
+struct TtvMain::HotkeyParts final : HotkeyRegistrar, HotkeyWindowPort {
+  explicit HotkeyParts(TtvMain& owner) : main(owner) {}
+
+  // Registered for the window; the hotkeys are set only once it exists.
+  bool RegisterHotkeyCode(uint16_t code) override {
+    return tv::RegisterHotkeyCode(main.hwnd(), code);
+  }
+  void UnregisterHotkeyCode(uint16_t code) override {
+    tv::UnregisterHotkeyCode(main.hwnd(), code);
+  }
 
   bool HiddenInTray() override {
     return main.minimizedToTray_ || !main.hwnd() || !IsWindowVisible(main.hwnd());
@@ -35,26 +39,17 @@ struct TtvMain::HotkeyParts final : GlobalHotkeysHost {
   void PostDialogHotkey() override {
     if (HWND active = ActiveForm()) PostMessageW(active, WM_DLGHOTKEY, 0, 0);
   }
-  void PlayHotkeyPressed() override { main.GetPlayer().PlayHotkeyPressed(); }
 
   TtvMain& main;
-  WinHotkeyRegistrar registrar;
-  GlobalHotkeys hotkeys;
 };
 
 void TtvMain::HotkeyPartsDeleter::operator()(HotkeyParts* parts) const { delete parts; }
 
-void TtvMain::CreateHotkeys() { hotkeys_.reset(new HotkeyParts(*this)); }
+void TtvMain::CreateHotkeyPorts() { hotkeys_.reset(new HotkeyParts(*this)); }
 
-GlobalHotkeys& TtvMain::Hotkeys() { return hotkeys_->hotkeys; }
+HotkeyRegistrar& TtvMain::HotkeyRegistrarPort() { return *hotkeys_; }
+HotkeyWindowPort& TtvMain::HotkeyWindow() { return *hotkeys_; }
 
-void TtvMain::PlayHotkeyRegistration(bool registered) {
-  if (hotkeys_) hotkeys_->hotkeys.SetPlayHotkeyRegistered(registered);
-  if (onPlayHotkeyRegistration) onPlayHotkeyRegistration(registered);
-}
-
-void TtvMain::HotkeyPressed(WPARAM id) {
-  if (hotkeys_) hotkeys_->hotkeys.OnHotkey(static_cast<uint16_t>(id));
-}
+void TtvMain::HotkeyPressed(WPARAM id) { Hotkeys().OnHotkey(static_cast<uint16_t>(id)); }
 
 }  // namespace tv

@@ -1,4 +1,4 @@
-// TtvMain: the recorder, connected to the commands, the hook and the tree.
+// TtvMain: the recorder's ports.
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -31,16 +31,15 @@ class MainWindowRecorderHost final : public RecorderHost {
 
 }  // namespace
 
-void TtvMain::CreateRecording() {
+void TtvMain::CreateRecordingPorts() {
   // A recording started while the window is out of sight names the key that stops it.
   auto hotkeyText = [this]() -> std::u16string {
-    if (!hotkeys_) return {};
+    if (!session_) return {};
     const uint16_t code = Hotkeys().RecHotkey();
     if (code == 0) return {};
     return HotkeyToText(code, CurrentSharedTexts(), &SystemKeyNames());
   };
   recording_ = std::make_unique<RecordingBinding>(
-      app_, TreeModel(), Texts(), *this, Notifications(),
       std::make_unique<MainWindowRecorderHost>(*this, hotkeyText));
 }
 

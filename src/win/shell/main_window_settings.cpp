@@ -3,18 +3,14 @@
 // Settings command.
 #include "settings/program_settings.h"
 
-#include "editor/editing_commands.h"
-#include "editor/macro_tree_model.h"
 #include "hotkeys/global_hotkeys.h"
 #include "i18n/format.h"
 #include "i18n/text_numbers.h"
-#include "playback/player.h"
 #include "settings/settings_recovery.h"
 #include "update/update_controller.h"
 #include "util/text.h"
 #include "win/common/wstr.h"
 #include "win/i18n/program_language.h"
-#include "win/recording/recording_binding.h"
 #include "win/settings/msxml_dom.h"
 #include "win/settings/prefs_dlg.h"
 #include "win/settings/settings_folder.h"
@@ -35,8 +31,6 @@ struct TtvMain::SettingsParts {
   SettingsFolders folders;
   std::u16string fileName;
   bool fStayOnTop = false;
-  bool fForceStartMinimized = false;
-  bool fNoModifierCount = true;
   bool doMaximize = false;
   bool startedWithExit = false;
   bool fileGiven = false;
@@ -69,25 +63,9 @@ std::u16string TtvMain::DownloadFolder() const {
 
 TSettings TtvMain::CurrentSettings() {
   TSettings s;
-  s.LastDocument = app_.Document.CurrentFileName();
-  s.RecentFiles = documents_->RecentFiles;
+  session_->CollectSettings(s);
   s.StayOnTop = settings_->fStayOnTop;
-  s.StartMinimized = settings_->fForceStartMinimized;
-  s.NoModifierDownCount = settings_->fNoModifierCount;
-  s.ShowDelDlg = editor_->fShowDelDlg;
-  s.ShowComments = treeModel_->ShowComments();
   s.Language = fDefLang || !FTLanguage().HasLanguage() ? 0 : FTLanguage().CurrentLanguage() + 1;
-  s.recording = recording_->recorder().Options;
-  s.recording.CountSameActions = editor_->optimize.CountSameActions;
-  s.CharsAsText = editor_->optimize.CharsAsText;
-  s.DefaultSaveMousePath = documents_->fDefSaveMousePath;
-  s.playback = GetPlayer().Options;
-  s.RecHotkey = Hotkeys().RecHotkey();
-  s.NewRecHotkey = Hotkeys().NewRecHotkey();
-  s.PlayHotkey = Hotkeys().PlayHotkey();
-  s.CheckUpdates = Updates().Options.doUpdates;
-  s.NextUpdate = Updates().Options.NextUpdate;
-  s.UpdateServer = Updates().Options.UpdateServer;
   if (hwnd()) {
     WINDOWPLACEMENT wp{};
     wp.length = sizeof(wp);
@@ -106,23 +84,8 @@ TSettings TtvMain::CurrentSettings() {
 }
 
 void TtvMain::ApplySettings(const TSettings& s) {
-  settings_->fForceStartMinimized = s.StartMinimized;
-  settings_->fNoModifierCount = s.NoModifierDownCount;
-  editor_->fShowDelDlg = s.ShowDelDlg;
-  if (treeModel_->ShowComments() != s.ShowComments) treeModel_->SetShowComments(s.ShowComments);
-  recording_->recorder().Options = s.recording;
+  session_->ApplySettings(s);
   fdoBubbleHints = s.recording.ShowBubbleHints;  // the tray's balloons and the notices
-  editor_->optimize.CountSameActions = s.recording.CountSameActions;
-  editor_->optimize.CharsAsText = s.CharsAsText;
-  documents_->fDefSaveMousePath = s.DefaultSaveMousePath;
-  GetPlayer().Options = s.playback;
-  // Setting a hotkey registers it.
-  Hotkeys().SetRecHotkey(s.RecHotkey);
-  Hotkeys().SetNewRecHotkey(s.NewRecHotkey);
-  Hotkeys().SetPlayHotkey(s.PlayHotkey);
-  Updates().Options.doUpdates = s.CheckUpdates;
-  if (s.NextUpdate) Updates().Options.NextUpdate = s.NextUpdate;
-  Updates().Options.UpdateServer = UpdateServerFromSetting(s.UpdateServer);
   SetStayOnTop(s.StayOnTop);
 }
 
@@ -156,7 +119,6 @@ void TtvMain::ReadSettingsFile(bool portableSwitch) {
   if (!settings_->fileGiven)
     settings_->fileName = settings_->folders.settingsFolder + kSettingsFileName;
   settings_->startedWithExit = (app_.CmdExtraData & kSwExit) != 0;
-  subs_ += app_.ops.startMinimizedSetting.Bind([this] { return settings_->fForceStartMinimized; });
   subs_ += app_.Commands[CmdId::SettingsAct].onExecute.Bind([this] { SettingsActExecute(-1, 0); });
 
   TSettings s = CurrentSettings();

@@ -1,4 +1,4 @@
-// TtvMain: the transfer to companion programs, with the name dialog.
+// TtvMain: the transfer's port to companion programs, with the name dialog.
 #include <windows.h>
 
 #include "transfer/transfer.h"
@@ -8,7 +8,7 @@
 
 namespace tv {
 
-void TtvMain::CreateTransfer() {
+void TtvMain::CreateTransferPorts() {
   CompanionWindowHooks hooks;
   hooks.mainWindow = [this] { return hwnd(); };
   hooks.askName = [this](const std::u16string& caption, const std::u16string& prompt,
@@ -25,7 +25,6 @@ void TtvMain::CreateTransfer() {
     CloseMainWindow();
   };
   companion_ = std::make_unique<WinCompanionPort>(std::move(hooks));
-  transfer_ = std::make_unique<Transfer>(app_, *documents_, *companion_, *texts_);
 }
 
 }  // namespace tv

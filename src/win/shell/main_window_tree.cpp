@@ -3,7 +3,6 @@
 
 #include "app/retranslation.h"
 #include "editor/macro_tree_model.h"
-#include "editor/tree_action_rows.h"
 #include "playback/player.h"
 #include "win/common/wstr.h"
 #include "win/editor/macro_tree.h"
@@ -15,8 +14,6 @@
 namespace tv {
 
 bool TtvMain::CreateClientArea() {
-  treeModel_ = std::make_unique<MacroTreeModel>(app_, app_.Document, *texts_);
-  treeModel_->hooks.nowMs = [] { return static_cast<uint64_t>(GetTickCount64()); };
   statusBar_ = std::make_unique<StatusBar>();
   if (!statusBar_->Create(hwnd())) return false;
   tree_ = std::make_unique<MacroTree>(app_, *treeModel_, *texts_);
@@ -33,21 +30,14 @@ bool TtvMain::CreateClientArea() {
     InvalidateRect(tree_->List(), nullptr, FALSE);
     app_.Refresh();
   });
-  ConnectTreeToPlayer();
+  ConnectTreeStatus();
   LayoutClient();
   app_.Refresh();
   return true;
 }
 
-void TtvMain::ConnectTreeToPlayer() {
-  treeRows_ = std::make_unique<TreeActionRows>(*treeModel_);
-  UseActionRows(treeRows_.get());
-  // Focusing a row previews where its action acts; the preview lasts while the pointer rests on
-  // the row.
-  treeModel_->hooks.showPreview = [this](TMacroAction& action) {
-    if (auto index = treeModel_->IndexOf(action)) GetPlayer().ShowActionPreview(*index);
-  };
-  treeModel_->hooks.hidePreviews = [this] { FeedbackWindows().HideAll(); };
+void TtvMain::ConnectTreeStatus() {
+  // A preview lasts while the pointer rests on the action's row.
   FeedbackWindows().SetHoverCheck([this](size_t index) {
     return treeModel_->IsPointerOnActionRow(static_cast<std::ptrdiff_t>(index));
   });
@@ -78,17 +68,16 @@ void TtvMain::ConnectTreeToPlayer() {
     });
   };
   onPlayerStatus = playerPanels;
-  treeStatus_ = app_.ops.updateStatusBar.Connect([playerPanels] { playerPanels(); });
+  treeStatus_ = session_->showPlayerStatus.Bind([playerPanels] { playerPanels(); });
 }
 
 void TtvMain::DisconnectTree() {
-  if (!treeRows_) return;
-  UseActionRows(nullptr);
+  if (!tree_) return;
   FeedbackWindows().SetHoverCheck(nullptr);
   FeedbackWindows().SetOnHidden(nullptr);
   onPlayerStatus = nullptr;
   treeStatus_.Reset();
-  treeModel_->hooks = {};
+  treeModel_->hooks.showCommentsChanged = nullptr;
 }
 
 void TtvMain::LayoutClient() {

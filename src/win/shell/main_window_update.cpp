@@ -47,7 +47,7 @@ class WinUpdatePort final : public UpdatePort {
 
 }  // namespace
 
-void TtvMain::CreateUpdates() {
+UpdateController::Environment TtvMain::CreateUpdatePorts() {
   updatePort_ = std::make_unique<WinUpdatePort>(*this);
   UpdateController::Environment env;
   env.languageNumber = [] {
@@ -58,8 +58,7 @@ void TtvMain::CreateUpdates() {
   // The download folder of the settings folder's mode (the portable kinds keep theirs beside
   // their data).
   env.tempFolder = [this] { return DownloadFolder(); };
-  updates_ = std::make_unique<UpdateController>(app_, *updatePort_, Notifications(), *fileSystem_,
-                                                *texts_, std::move(env));
+  return env;
 }
 
 bool TtvMain::HandleUpdateMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -15,6 +15,7 @@
 #include "editor/editing_commands.h"
 #include "editor/macro_tree_model.h"
 #include "fake_main_window.h"
+#include "fakes/quiet_ports.h"
 #include "i18n/default_texts.h"
 #include "platform/memory_file_system.h"
 #include "playback/player.h"
@@ -24,13 +25,6 @@ namespace tv {
 namespace {
 
 using namespace tv::testing;
-
-class QuietUpdatePort final : public UpdatePort {
- public:
-  TDateTime Now() override { return 46000.5; }
-  void StartThread(const UpdateCheckRequest&) override {}
-  bool StartInstaller(const std::u16string&) override { return false; }
-};
 
 // Everything a player needs, made and destroyed with it.
 struct PlayerUnit {

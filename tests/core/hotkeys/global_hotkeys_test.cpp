@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fake_main_window.h"
+#include "fakes/fake_hotkey_registrar.h"
 #include "fakes/fake_notifier.h"
 #include "i18n/default_texts.h"
 #include "i18n/text_numbers.h"
@@ -14,15 +15,7 @@
 namespace tv {
 namespace {
 
-struct FakeRegistrar final : HotkeyRegistrar {
-  std::vector<std::string> calls;
-  std::set<uint16_t> heldElsewhere;  // combinations another program holds
-  bool RegisterHotkeyCode(uint16_t code) override {
-    calls.push_back("+" + std::to_string(code));
-    return !heldElsewhere.count(code);
-  }
-  void UnregisterHotkeyCode(uint16_t code) override { calls.push_back("-" + std::to_string(code)); }
-};
+using testing::FakeRegistrar;
 
 struct FakeHost final : GlobalHotkeysHost {
   bool hidden = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "every_key_changed.h"
 #include "fakes/mini_xml.h"
 #include "platform/memory_file_system.h"
 #include "settings/setting_keys.h"
@@ -13,6 +14,8 @@
 
 namespace tv {
 namespace {
+
+using testing::EveryKeyChanged;
 
 const std::u16string kFile = u"C:\\cfg\\config.xml";
 
@@ -37,34 +40,6 @@ class ProgramSettingsTest : public ::testing::Test {
   tvtest::MiniXmlFactory dom;
   MemoryFileSystem fs;
 };
-
-// A value other than the default in every key.
-TSettings EveryKeyChanged() {
-  TSettings s;
-  s.LastDocument = u"C:\\m\\a.tvx";
-  s.RecentFiles = {u"C:\\m\\b.tvx", u"D:\\c & d.tvx"};
-  s.StayOnTop = s.StartMinimized = s.recording.MinimizeOnRecord = s.ShowComments = true;
-  s.recording.ShowBubbleHints = s.ShowDelDlg = false;
-  s.Language = 3;
-  s.Maximized = true;
-  s.Left = -1500;
-  s.Top = 20;
-  s.Width = 900;
-  s.Height = 700;
-  s.recording.MinSleepInterval = 800;
-  s.recording.MouseMoveInterval = 150;
-  s.recording.MouseMoveDelta = 12;
-  s.recording.MouseUpDownSleep = s.recording.CleanUp = false;
-  s.recording.CountSameActions = true;
-  s.CharsAsText = s.NoModifierDownCount = s.DefaultSaveMousePath = false;
-  s.playback = {false, false, true, false, false};
-  s.RecHotkey = 0x0C52;
-  s.NewRecHotkey = 0x1274;
-  s.PlayHotkey = 0x0850;
-  s.CheckUpdates = false;
-  s.NextUpdate = 46000.25;
-  return s;
-}
 
 TEST_F(ProgramSettingsTest, EveryKeyRoundTrips) {
   const TSettings s = EveryKeyChanged();

@@ -8,6 +8,7 @@
 
 #include "app/version.h"
 #include "fake_main_window.h"
+#include "fakes/quiet_ports.h"
 #include "i18n/default_texts.h"
 #include "i18n/format.h"
 #include "i18n/text_numbers.h"
@@ -30,11 +31,7 @@ struct AnsweringWindow : testing::FakeMainWindow {
   }
 };
 
-struct NoDialogs : FileDialogs {
-  std::optional<std::u16string> ShowFileDialog(const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-};
+using testing::NoDialogs;
 
 constexpr WindowHandle kCompanion = 0x4242;
 
