@@ -80,7 +80,9 @@ TEST(Notifier, ABalloonShowsUnlessSilent) {
     n.silent = silent;
     n.ShowBalloon(u"Paused", btMousePaused, 2000);
     ASSERT_EQ(n.balloons.size(), silent ? 0u : 1u);
-    if (!silent) EXPECT_EQ(n.balloons[0].type, btMousePaused);
+    if (!silent) {
+      EXPECT_EQ(n.balloons[0].type, btMousePaused);
+    }
     n.HideBalloon();
     ASSERT_FALSE(n.balloons.empty());
     EXPECT_EQ(n.balloons.back().text, "");
