@@ -297,17 +297,21 @@ TEST_F(ActionDialogScenario, TheKeyDialogsListsWorkWithTheKeyboardAndTheMouse) {
     EXPECT_TRUE(object.State() & STATE_SYSTEM_FOCUSED);
   }
 
-  // A click on the key list opens it (again, until the dialog is where the system says), Esc
-  // closes it, a key pressed goes into it, and a click on the row below picks that row.
+  // A click on the key list's text gives it the focus, one on its arrow opens it (again, until
+  // the dialog is where the system says), Esc closes it, a key pressed goes into it, and a click
+  // on the row below picks that row.
   auto clickOn = [&](HWND box, int fromRight) {
     RECT r{};
     GetWindowRect(box, &r);
     ClickAt({fromRight ? r.right - fromRight : r.left + 8, (r.top + r.bottom) / 2});
   };
+  clickOn(keyList, 0);
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(dialog) == keyList; }));
+  EXPECT_FALSE(dropped(keyList)) << "the text part of the key list takes the focus only";
   ASSERT_TRUE(WaitUntil([&] {
-    clickOn(keyList, 0);
+    clickOn(keyList, 6);  // on the arrow
     return WaitUntil([&] { return dropped(keyList); }, 3000);
-  })) << "a click does not open the key list";
+  })) << "a click on the arrow does not open the key list";
   PressKey(VK_ESCAPE);
   ASSERT_TRUE(WaitUntil([&] { return !dropped(keyList); }));
   ASSERT_TRUE(IsWindow(dialog));

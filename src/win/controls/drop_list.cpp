@@ -663,6 +663,12 @@ LRESULT TDropList::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       if (GetFocus() != hwnd_) SetFocus(hwnd_);
       if (GetFocus() != hwnd_) return 0;  // the focus went elsewhere (a dialog's check)
+      if (!dropped_ && (GetWindowLongW(hwnd_, GWL_STYLE) & 3) == CBS_DROPDOWN) {
+        // As in a ComboBox with an edit box: its text part takes the focus, its arrow opens.
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        if (GET_X_LPARAM(lParam) < client.right - ButtonWidth() - ScaleForDpi(2, Dpi())) return 0;
+      }
       if (dropped_) {
         Close(true);
       } else {
