@@ -13,6 +13,7 @@
 #include "app/commands.h"
 #include "app/messages.h"
 #include "app/version.h"
+#include "e2e_accessible.h"
 #include "e2e_documents.h"
 #include "e2e_support.h"
 #include "e2e_windows.h"
@@ -25,7 +26,7 @@ namespace {
 // The dialogs' control ids (win/dialogs/macro_dlg.h).
 constexpr int kIdBtnCombo = 110, kIdActCombo = 111, kIdWheelCombo = 112, kIdX = 120, kIdY = 121,
               kIdValue = 129, kIdTimeout = 130, kIdTitle = 140, kIdClass = 141, kIdColorEdit = 143,
-              kIdContinue = 151, kIdStop = 153;
+              kIdKey = 144, kIdContinue = 151, kIdStop = 153;
 // Where the main window goes, and a spot on the screen well away from it and its dialogs.
 constexpr RECT kMainRect{0, 0, 560, 420};
 constexpr POINT kAway{1000, 600};
@@ -235,6 +236,113 @@ TEST_F(ActionDialogScenario, WindowTimeoutEditedAndPixelPickedFromTheScreen) {
   EXPECT_EQ(dump[1].substr(0, dump[1].find(" p4")),
             "waitPixel delay=196728 (timeout 120 s, then stop) p1=" + std::to_string(other.x) +
                 " p2=" + std::to_string(other.y) + " p3=" + std::to_string(0x3366CC));
+}
+
+// The key dialog's lists as the user works them: the action list with the keyboard (type-ahead,
+// Alt+Down, arrows, Enter, F4, Esc), the key list with the mouse (a key pressed, the list opened
+// with a click and the row below it clicked).
+TEST_F(ActionDialogScenario, TheKeyDialogsListsWorkWithTheKeyboardAndTheMouse) {
+  Actions list;
+  list.push_back(std::make_unique<tv::TMacroAction>(tv::atSleep));
+  list.back()->fParam1 = list.back()->fDelay = 300;
+  Open(list);
+  Key(VK_HOME);
+  Command(tv::CmdId::InsertKeyAct);
+  HWND dialog = WaitForDialog(L"Insert key action");
+  ASSERT_NE(dialog, nullptr) << "no key dialog";
+  HWND action = GetDlgItem(dialog, kIdActCombo);
+  HWND keyList = FindWindowExW(GetDlgItem(dialog, kIdKey), nullptr, L"TvDropList", nullptr);
+  ASSERT_NE(keyList, nullptr);
+  auto dropped = [](HWND box) { return SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  SetForegroundWindow(dialog);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }));
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(dialog) == keyList; })) << "the key list starts";
+
+  // Back from the key list to the action list, then a letter picks the row it starts.
+  PressKey(VK_TAB, {VK_SHIFT});
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(dialog) == action; }));
+  PressKey('U');
+  ASSERT_TRUE(WaitUntil([&] { return ComboIndex(dialog, kIdActCombo) == 2; })) << "type-ahead";
+  EXPECT_EQ(TextOf(action), L"Up");
+  struct Step {
+    WORD key;
+    std::initializer_list<WORD> held;
+    bool open;
+    LRESULT row;
+  } steps[] = {
+      {VK_DOWN, {VK_MENU}, true, 2},  // Alt+Down opens at the chosen row
+      {VK_UP, {}, true, 1},
+      {VK_RETURN, {}, false, 1},  // Enter closes the list, not the dialog
+      {VK_F4, {}, true, 1},
+      {VK_END, {}, true, 2},
+      {VK_ESCAPE, {}, false, 1},  // Esc takes the row back
+      {VK_HOME, {}, false, 0},    // closed, the keys move too
+      {VK_DOWN, {}, false, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    PressKey(s.key, s.held);
+    EXPECT_TRUE(WaitUntil([&] {
+      return dropped(action) == s.open && ComboIndex(dialog, kIdActCombo) == s.row;
+    })) << "open " << dropped(action) << " row " << ComboIndex(dialog, kIdActCombo);
+  }
+  ASSERT_TRUE(IsWindow(dialog));
+  {
+    // A screen reader reads the list as a combo box with its value.
+    ScopedCom com;
+    const AccessibleRef object = AccessibleOfWindow(action);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object.Role(), ROLE_SYSTEM_COMBOBOX);
+    EXPECT_EQ(object.Value(), L"Down");
+    EXPECT_TRUE(object.State() & STATE_SYSTEM_FOCUSED);
+  }
+
+  // A click on the key list's text gives it the focus, one on its arrow opens it (again, until
+  // the dialog is where the system says), Esc closes it, a key pressed goes into it, and a click
+  // on the row below picks that row.
+  auto clickOn = [&](HWND box, int fromRight) {
+    RECT r{};
+    GetWindowRect(box, &r);
+    ClickAt({fromRight ? r.right - fromRight : r.left + 8, (r.top + r.bottom) / 2});
+  };
+  clickOn(keyList, 0);
+  ASSERT_TRUE(WaitUntil([&] { return FocusOf(dialog) == keyList; }));
+  EXPECT_FALSE(dropped(keyList)) << "the text part of the key list takes the focus only";
+  ASSERT_TRUE(WaitUntil([&] {
+    clickOn(keyList, 6);  // on the arrow
+    return WaitUntil([&] { return dropped(keyList); }, 3000);
+  })) << "a click on the arrow does not open the key list";
+  PressKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return !dropped(keyList); }));
+  ASSERT_TRUE(IsWindow(dialog));
+  PressKey('P');
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(keyList) == L"P"; })) << Utf8(TextOf(keyList));
+  clickOn(keyList, 6);  // on the arrow
+  ASSERT_TRUE(WaitUntil([&] { return dropped(keyList); }));
+  const LRESULT chosen = SendMessageW(keyList, CB_GETCURSEL, 0, 0);
+  const LRESULT top = SendMessageW(keyList, CB_GETTOPINDEX, 0, 0);
+  const LRESULT rowHeight = SendMessageW(keyList, CB_GETITEMHEIGHT, 0, 0);
+  ASSERT_GE(chosen, top);
+  HWND rows = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto shown = app.Windows(L"TvDropListRows", true);
+    rows = shown.empty() ? nullptr : shown.front();
+    return rows != nullptr;
+  })) << "no open list on the screen";
+  POINT row{10, static_cast<LONG>((chosen - top + 1) * rowHeight + rowHeight / 2)};
+  ClientToScreen(rows, &row);
+  ClickAt(row);
+  ASSERT_TRUE(WaitUntil([&] { return !dropped(keyList) && TextOf(keyList) == L"Q"; }))
+      << Utf8(TextOf(keyList));
+  EXPECT_EQ(ComboIndex(dialog, kIdActCombo), 1) << "the other list kept its row";
+  ASSERT_TRUE(Accept(dialog));
+
+  const std::vector<std::string> dump = SaveAndDump();
+  ASSERT_EQ(dump.size(), 2u);
+  const std::string& key = dump[1];
+  EXPECT_EQ(key.substr(0, 4), "key ") << key;
+  EXPECT_NE(key.find(" p1=" + std::to_string('Q') + " "), std::string::npos) << key;
+  EXPECT_NE(key.find(" p3=1"), std::string::npos) << "a key going down: " << key;
 }
 
 }  // namespace

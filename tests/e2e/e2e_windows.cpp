@@ -68,6 +68,13 @@ void SetTextOf(HWND window, const std::wstring& text) {
                       SMTO_ABORTIFHUNG, kAnswerMs, &ignored);
 }
 
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
 std::wstring ChildText(HWND dialog, int id) { return TextOf(GetDlgItem(dialog, id)); }
 
 std::wstring SpinBoxText(HWND spin) {

@@ -30,6 +30,8 @@ std::wstring StatusPanelText(HWND main, int panel);
 // The tips of the icons in the shell's notification area, read through buffers in the shell's
 // process.
 std::vector<std::wstring> TrayTips();
+// The window that has the keyboard focus in the window's thread.
+HWND FocusOf(HWND window);
 // Panel 1 of the status bar says "Recording" while a recording runs.
 bool IsRecording(HWND main);
 

@@ -80,21 +80,13 @@ HWND OpenHotkeyPage(const Tavolix& app, HWND main) {
 }
 
 // The key list of a hotkey box.
-HWND KeyListOf(HWND hotkeyEdit) { return FindWindowExW(hotkeyEdit, nullptr, L"ComboBox", nullptr); }
+HWND KeyListOf(HWND hotkeyEdit) { return FindWindowExW(hotkeyEdit, nullptr, L"TvDropList", nullptr); }
 
 // The user clicks a child window of the program.
 void ClickOn(HWND window) {
   RECT r{};
   GetWindowRect(window, &r);
   ClickAt({r.left + std::min<LONG>(10, (r.right - r.left) / 2), (r.top + r.bottom) / 2});
-}
-
-// The window that has the keyboard focus in the window's thread.
-HWND FocusOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof(info);
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
 }
 
 // The user clicks into a box until it has the keyboard focus: a dialog that has just come up

@@ -5,6 +5,7 @@
 
 #include "win/common/dpi.h"
 #include "win/common/wstr.h"
+#include "win/controls/drop_list.h"
 
 namespace tv {
 
@@ -173,10 +174,8 @@ void PlaceChild(HWND child, const Rect& r) {
   RECT now{};
   GetWindowRect(child, &now);
   // A combo box's window is as high as it is closed; its height as placed is its open list's.
-  wchar_t cls[16] = {};
-  GetClassNameW(child, cls, 16);
   RECT dropped{};
-  if (lstrcmpiW(cls, L"ComboBox") == 0 &&
+  if (TDropList::IsComboLike(child) &&
       SendMessageW(child, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped))) {
     now.bottom = now.top + (dropped.bottom - dropped.top);
   }

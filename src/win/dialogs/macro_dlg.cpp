@@ -10,6 +10,7 @@
 #include "win/common/dpi.h"
 #include "win/common/window_text.h"
 #include "win/common/wstr.h"
+#include "win/controls/drop_list.h"
 #include "win/controls/help_button.h"
 #include "win/controls/spin_edit.h"
 #include "win/dialogs/dialog_support.h"
@@ -33,9 +34,7 @@ BOOL CALLBACK SetFontOf(HWND child, LPARAM font) {
 }
 
 BOOL CALLBACK NoteDropped(HWND child, LPARAM out) {
-  wchar_t cls[16] = {};
-  GetClassNameW(child, cls, 16);
-  if (lstrcmpiW(cls, L"ComboBox") == 0 && SendMessageW(child, CB_GETDROPPEDSTATE, 0, 0))
+  if (TDropList::IsComboLike(child) && SendMessageW(child, CB_GETDROPPEDSTATE, 0, 0))
     *reinterpret_cast<bool*>(out) = true;
   return TRUE;
 }
@@ -160,11 +159,7 @@ int TMacroDlg::PlaceRow(int left, int top, int labelWidth, HWND label, HWND fiel
   if (label) PlaceChild(label, Rect::FromOriginSize({left, labelTop}, {labelWidth, line}));
   const int fieldLeft = label ? left + labelWidth + S(8) : left;
   // A combo box's height is its drop-down list's: give it room for the items.
-  const bool combo = [&] {
-    wchar_t cls[16] = {};
-    GetClassNameW(field, cls, 16);
-    return lstrcmpiW(cls, L"ComboBox") == 0;
-  }();
+  const bool combo = TDropList::IsComboLike(field);
   PlaceChild(field, Rect::FromOriginSize({fieldLeft, top},
                                          {fieldWidth, combo ? fieldHeight + S(160) : fieldHeight}));
   const LRESULT itemHeight = fieldHeight - S(6);
@@ -361,7 +356,7 @@ HWND TMacroDlg::AddPlainLabel(const std::wstring& text) {
 
 HWND TMacroDlg::AddCombo(int id, int firstTag, int count) {
   HWND combo =
-      CreateChild(hwnd_, L"ComboBox", L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, id, Font());
+      TDropList::Create(hwnd_, id, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, Font());
   for (int i = 0; i < count; ++i)
     SendMessageW(combo, CB_ADDSTRING, 0,
                  reinterpret_cast<LPARAM>(W(Texts().Text(firstTag + i)).c_str()));

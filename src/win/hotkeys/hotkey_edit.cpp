@@ -10,6 +10,7 @@
 #include "win/common/dpi.h"
 #include "win/common/windowsx_crackers.h"
 #include "win/common/wstr.h"
+#include "win/controls/drop_list.h"
 #include "win/hotkeys/win_hotkeys.h"
 #include "win/i18n/translate_window.h"
 
@@ -79,7 +80,7 @@ void TVisualHotkeyEdit::CreateChildren() {
                           hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kHotkeyWarnId)),
                           GetModuleHandleW(nullptr), nullptr);
   SetTranslationKind(hwnd_, ComponentKind::HotkeyEdit);
-  RecreateCombo();
+  CreateCombo();
   Sync();
 }
 
@@ -117,7 +118,7 @@ void TVisualHotkeyEdit::EnsureTooltip() {
 
 void TVisualHotkeyEdit::AddListTools() {
   if (!tooltip_ || !combo_) return;
-  // The list's own procedure passes the mouse on to the tooltip (ChildProc).
+  // The list's filter passes the mouse on to the tooltip (ListMessage).
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof(tool);
   tool.uFlags = TTF_IDISHWND;
@@ -125,33 +126,32 @@ void TVisualHotkeyEdit::AddListTools() {
   tool.uId = reinterpret_cast<UINT_PTR>(combo_);
   tool.lpszText = hint_.data();
   SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof(info);
-  if (GetComboBoxInfo(combo_, &info) && info.hwndItem && info.hwndItem != combo_) {
-    tool.uId = reinterpret_cast<UINT_PTR>(info.hwndItem);
-    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
 }
 
-void TVisualHotkeyEdit::RecreateCombo() {
-  const bool hadFocus = combo_ && Focused();
-  if (combo_) DestroyWindow(combo_);
+void TVisualHotkeyEdit::CreateCombo() {
   comboEditable_ = model_.Editable();
-  const DWORD kind = comboEditable_ ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
-  combo_ = CreateWindowExW(
-      0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | kind | CBS_AUTOHSCROLL,
-      0, 0, 100, 300, hwnd_, reinterpret_cast<HMENU>(kComboId), GetModuleHandleW(nullptr), nullptr);
-  if (font_) SendMessageW(combo_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  // The drop list makes its list window only when it is opened: a ComboBox makes one at once,
+  // which under Wine costs more than the rest of the control.
+  combo_ = TDropList::Create(hwnd_, kComboId,
+                             WS_VISIBLE | WS_TABSTOP | (comboEditable_ ? CBS_DROPDOWN : CBS_DROPDOWNLIST),
+                             font_);
   SendMessageW(combo_, CB_SETMINVISIBLE, kDropDownRows, 0);
-  Subclass(combo_);
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof(info);
-  if (GetComboBoxInfo(combo_, &info) && info.hwndItem && info.hwndItem != combo_)
-    Subclass(info.hwndItem);
+  list_ = TDropList::From(combo_);
+  if (list_) {
+    list_->Filter = [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+      return ListMessage(msg, wParam, lParam, result);
+    };
+  }
   AddListTools();
   shownRevision_ = 0;
   Layout();
-  if (hadFocus) SetFocus(combo_);
+}
+
+void TVisualHotkeyEdit::SetComboEditable(bool editable) {
+  comboEditable_ = editable;
+  const LONG style = GetWindowLongW(combo_, GWL_STYLE) & ~3L;
+  SetWindowLongW(combo_, GWL_STYLE, style | (editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST));
+  InvalidateRect(combo_, nullptr, TRUE);
 }
 
 void TVisualHotkeyEdit::SetHotkeyHint(const std::wstring& hint) {
@@ -164,12 +164,6 @@ void TVisualHotkeyEdit::SetHotkeyHint(const std::wstring& hint) {
   tool.uId = reinterpret_cast<UINT_PTR>(combo_);
   tool.lpszText = hint_.data();
   SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof(info);
-  if (GetComboBoxInfo(combo_, &info) && info.hwndItem && info.hwndItem != combo_) {
-    tool.uId = reinterpret_cast<UINT_PTR>(info.hwndItem);
-    SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  }
 }
 
 void TVisualHotkeyEdit::SetHotkeyTag(int tag) { SetTag(hwnd_, tag); }
@@ -352,7 +346,7 @@ void TVisualHotkeyEdit::FillCombo() {
 void TVisualHotkeyEdit::Sync() {
   if (!combo_) return;
   syncing_ = true;
-  if (model_.Editable() != comboEditable_) RecreateCombo();
+  if (model_.Editable() != comboEditable_) SetComboEditable(model_.Editable());
   const bool buttonsShown =
       buttons_[0] && (GetWindowLongW(buttons_[0], GWL_STYLE) & WS_VISIBLE) != 0;
   const bool captionsChanged = SyncButtons();
@@ -426,44 +420,12 @@ bool TVisualHotkeyEdit::Contains(HWND other) const {
 
 bool TVisualHotkeyEdit::Focused() const { return Contains(GetFocus()); }
 
-void TVisualHotkeyEdit::Subclass(HWND child) {
-  // The window's own procedure is replaced, the object kept in its user data. The common
-  // controls' subclass chain would look its data up with GetProp on every message the list
-  // receives, each a call into the window server under Wine: filling the list alone took tens of
-  // milliseconds.
-  SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  const auto original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-      child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TVisualHotkeyEdit::ChildProc)));
-  (child == combo_ ? comboProc_ : editProc_) = original;
-}
-
-LRESULT CALLBACK TVisualHotkeyEdit::ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = reinterpret_cast<TVisualHotkeyEdit*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  const WNDPROC original = hwnd == self->combo_ ? self->comboProc_ : self->editProc_;
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    return CallWindowProcW(original, hwnd, msg, wParam, lParam);
+bool TVisualHotkeyEdit::ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && tooltip_) {
+    MSG m{combo_, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
+    SendMessageW(tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
   }
-  if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && self->tooltip_) {
-    MSG m{hwnd, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
-    SendMessageW(self->tooltip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
-  }
-  LRESULT result = 0;
-  try {
-    if (self->ChildMessage(hwnd, msg, wParam, lParam, result)) return result;
-  } catch (...) {
-  }
-  return CallWindowProcW(original, hwnd, msg, wParam, lParam);
-}
-
-bool TVisualHotkeyEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM lParam,
-                                     LRESULT& result) {
-  // Asked only for the keys: every message the list receives passes through here, the query
-  // itself too, so asking up front would recurse on every one of them (Wine cuts the recursion
-  // 64 deep, and each level reads the subclass data from the window server).
-  auto dropped = [this] { return SendMessageW(combo_, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+  auto dropped = [this] { return list_ && list_->Dropped(); };
   switch (msg) {
     case WM_GETDLGCODE: {
       // Every key belongs to the control (Enter and Esc too: they can be hotkeys), except Tab
@@ -515,7 +477,6 @@ bool TVisualHotkeyEdit::ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM
       return false;
     default: break;
   }
-  (void)child;
   return false;
 }
 

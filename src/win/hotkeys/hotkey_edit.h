@@ -15,6 +15,8 @@
 
 namespace tv {
 
+class TDropList;
+
 inline constexpr wchar_t kHotkeyEditClass[] = L"TvVisualHotkeyEdit";
 // The warning picture, a child window whose text is the warning's hint (empty while hidden).
 inline constexpr int kHotkeyWarnId = 30;
@@ -95,14 +97,14 @@ class TVisualHotkeyEdit {
  private:
   TVisualHotkeyEdit();
   friend struct ControlClass<TVisualHotkeyEdit>;
-  // The key list and its edit box run through ChildProc, which hands them to ChildMessage.
-  void Subclass(HWND child);
-  static LRESULT CALLBACK ChildProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
-  bool ChildMessage(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Every message of the key list comes here first: the keys pressed into it are the hotkey.
+  bool ListMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Change(const std::function<void()>& change);
   void CreateChildren();
-  void RecreateCombo();
+  void CreateCombo();
+  // The list shows a key that is not among its rows (a text of its own) or only its rows.
+  void SetComboEditable(bool editable);
   int ButtonWidth(UINT dpi) const;
   void Layout();
   void PlaceIfMoved(HWND child, const RECT& r);
@@ -126,8 +128,7 @@ class TVisualHotkeyEdit {
 
   HWND hwnd_ = nullptr;
   HWND combo_ = nullptr;
-  WNDPROC comboProc_ = nullptr;  // the key list's and its edit box's own procedures
-  WNDPROC editProc_ = nullptr;
+  TDropList* list_ = nullptr;  // the object behind combo_
   HWND buttons_[4] = {};
   HWND tooltip_ = nullptr;
   HWND warn_ = nullptr;

@@ -9,6 +9,7 @@
 
 #include "i18n/text_conventions.h"
 #include "win/common/wstr.h"
+#include "win/controls/drop_list.h"
 
 namespace tv {
 
@@ -55,7 +56,7 @@ ComponentKind DetectKind(HWND hwnd) {
     return picture ? ComponentKind::Image : ComponentKind::Caption;
   }
   if (ClassIs(cls, L"Edit")) return ComponentKind::Edit;
-  if (ClassIs(cls, L"ComboBox")) return ComponentKind::ComboBox;
+  if (ClassIs(cls, L"ComboBox") || ClassIs(cls, kDropListClass)) return ComponentKind::ComboBox;
   if (ClassIs(cls, WC_TABCONTROLW)) return ComponentKind::PageControl;
   if (ClassIs(cls, WC_TREEVIEWW)) return ComponentKind::TreeView;
   if (ClassIs(cls, WC_LISTVIEWW)) return ComponentKind::ListColumns;
