@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "playback/wildcard.h"
+#include "util/text.h"
 
 namespace tv {
 

@@ -12,6 +12,7 @@
 #include "playback/playback_wait.h"
 #include "playback/wildcard.h"
 #include "playback/window_text.h"
+#include "util/text.h"
 #include "i18n/format.h"
 #include "shell/notify.h"
 

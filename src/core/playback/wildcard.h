@@ -8,9 +8,4 @@ namespace tv {
 
 bool MatchWildcard(std::u16string_view pattern, std::u16string_view text);
 
-// Lower-case as Windows does it for the common scripts (Latin, Greek, Cyrillic, Armenian,
-// full-width Latin), one code unit at a time.
-char16_t LowerChar(char16_t c);
-std::u16string LowerText(std::u16string_view text);
-
 }  // namespace tv

@@ -16,6 +16,11 @@ std::u16string AsciiLower(std::u16string_view text);
 bool EqualsIgnoreAsciiCase(std::u16string_view a, std::u16string_view b);
 bool StartsWithIgnoreAsciiCase(std::u16string_view text, std::u16string_view prefix);
 
+// Lower-case as Windows does it for the common scripts (Latin, Greek, Cyrillic, Armenian,
+// full-width Latin), one code unit at a time.
+char16_t LowerChar(char16_t c);
+std::u16string LowerText(std::u16string_view text);
+
 // Case-insensitive comparison as Windows compares file names (simple case folding of the
 // Basic Multilingual Plane letters that have a one-to-one upper case).
 bool SameFileName(std::u16string_view a, std::u16string_view b);
