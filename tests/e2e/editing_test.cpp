@@ -177,6 +177,8 @@ TEST_F(EditingScenario, TwoRowsDraggedAboveTheFirstGoToTheFront) {
                                  L"sleep", L"30"});
   }
   script.insert(script.end(), {L"sleep", L"200", L"up", L"left"});
+  // Where the drag starts, the pointer already stays: a late position cannot move it back.
+  ASSERT_TRUE(SettlePointer(third));
   ASSERT_EQ(RunHelper(L"tvdriver.exe", script), 0u);
   ASSERT_TRUE(WaitUntil([&] {
     return remote->Text(0, 1) == L"3 ms" && remote->Text(1, 1) == L"5 ms";
@@ -206,6 +208,7 @@ TEST_F(EditingScenario, WithCtrlHeldADropCopiesTheRows) {
   }
   script.insert(script.end(),
                 {L"keydown", L"0x11", L"sleep", L"100", L"up", L"left", L"keyup", L"0x11"});
+  ASSERT_TRUE(SettlePointer(second));
   ASSERT_EQ(RunHelper(L"tvdriver.exe", script), 0u);
   ASSERT_TRUE(WaitUntil([&] { return remote->Count() == 5; })) << remote->Count();
   EXPECT_EQ(remote->Values(),
